@@ -1,0 +1,568 @@
+#!/usr/bin/env python3
+"""Writes the four string tables assets/strings_{en,fr,es,de}.plist (committed).
+
+The texts live here, one dict per language, keyed by text id (0..113). Ids that
+no screen shows hold the neutral NEUTRAL text. Line breaks are written as the
+two characters backslash and n, which the loader turns into real line breaks;
+"#" must not appear (the loader drops it). Run tools/assets/check_strings.py after
+editing. Standard library only.
+
+    python3 tools/assets/make_strings.py [--out DIR]
+"""
+
+import argparse
+import os
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+COUNT = 114
+LANGUAGES = ("en", "fr", "es", "de")
+
+NEUTRAL = {"en": "Spades", "fr": "Spades", "es": "Spades", "de": "Spades"}
+
+RULES_EN = """SPADES
+
+Four players play in two partnerships: you (at the bottom) and your partner (at the top) against the two opponents on the left and on the right. Each player is dealt thirteen cards from a deck of 52. Play goes clockwise: after you comes the player on the left, then your partner, then the player on the right.
+
+BIDDING
+At the start of every round each player bids the number of tricks they expect to win, from 0 to 13. A bid of 0 is called Nil. The bids of two partners are added together to make their side's contract. The player who opens the round bids first and leads the first trick; this turn moves one seat on every round, starting with you. Choose your bid with the arrows and confirm it; a Nil bid asks you to confirm once more.
+
+PLAY
+The leader may play any card, but spades may not be led until a spade has been played in the round, unless the leader holds nothing but spades. The other players must follow the suit led if they can; a player who cannot may play any card, a spade included. Spades are always trumps: the highest spade wins the trick; when no spade was played, the highest card of the suit led wins. Aces are high. The winner of a trick leads the next one. Tap a card to play it; cards you may not play are greyed out. The scroll button shows the tricks already played in the round.
+
+SCORING
+A side that takes at least as many tricks as its contract scores 10 points for every trick bid, plus 1 point for every extra trick (a bag). A side that takes fewer tricks loses 10 points for every trick bid.
+Nil: a player who bids Nil and takes no trick wins 100 points for the side; a Nil player who takes a trick costs the side 100 points. The Nil player's tricks still count towards the side's tricks.
+Bags: every time a side completes ten bags it loses 100 points. The last digit of a score shows the bags collected so far.
+
+END OF THE GAME
+The game ends after the round in which a side reaches 500 points or more, provided the two scores differ; otherwise play goes on. The side with the higher score wins. The margin of a win goes into your best results.
+
+DIFFICULTY
+The computer players bid and play by fixed rules. On Hard, the opponents also protect each other's Nil bids, as your partner always does for you. On Easy and Normal they do not."""
+
+RULES_FR = """SPADES
+
+Quatre joueurs s'affrontent en deux équipes : vous (en bas) et votre partenaire (en haut) contre les deux adversaires à gauche et à droite. Chaque joueur reçoit treize cartes d'un jeu de 52. Le jeu tourne dans le sens des aiguilles d'une montre : après vous vient le joueur de gauche, puis votre partenaire, puis le joueur de droite.
+
+ANNONCES
+Au début de chaque manche, chaque joueur annonce le nombre de plis qu'il pense remporter, de 0 à 13. Une annonce de 0 s'appelle Nil. Les annonces des deux partenaires s'additionnent pour former le contrat de l'équipe. Le joueur qui ouvre la manche annonce en premier et entame le premier pli ; ce rôle passe au joueur suivant à chaque manche, en commençant par vous. Choisissez votre annonce avec les flèches et confirmez-la ; une annonce Nil demande une seconde confirmation.
+
+JEU DE LA CARTE
+Le joueur qui entame peut jouer n'importe quelle carte, mais il ne peut pas entamer à pique tant qu'aucun pique n'a été joué dans la manche, sauf s'il n'a plus que des piques. Les autres joueurs doivent fournir la couleur demandée s'ils le peuvent ; sinon, ils jouent n'importe quelle carte, pique compris. Le pique est toujours atout : le plus fort pique remporte le pli ; sans pique, la plus forte carte de la couleur demandée l'emporte. L'as est la carte la plus forte. Le gagnant d'un pli entame le suivant. Touchez une carte pour la jouer ; les cartes que vous ne pouvez pas jouer sont grisées. Le bouton du parchemin montre les plis déjà joués dans la manche.
+
+DÉCOMPTE
+Une équipe qui remporte au moins autant de plis que son contrat marque 10 points par pli annoncé, plus 1 point par pli supplémentaire (un surplus). Une équipe qui en remporte moins perd 10 points par pli annoncé.
+Nil : un joueur qui annonce Nil et ne remporte aucun pli rapporte 100 points à son équipe ; s'il remporte un pli, son équipe perd 100 points. Ses plis comptent quand même dans les plis de l'équipe.
+Surplus : chaque fois qu'une équipe atteint dix surplus, elle perd 100 points. Le dernier chiffre d'un score indique les surplus accumulés.
+
+FIN DE LA PARTIE
+La partie se termine après la manche au cours de laquelle une équipe atteint 500 points ou plus, à condition que les deux scores soient différents ; sinon, le jeu continue. L'équipe qui a le plus de points gagne. L'écart d'une victoire entre dans vos meilleurs scores.
+
+DIFFICULTÉ
+Les joueurs de l'ordinateur annoncent et jouent selon des règles fixes. En Difficile, les adversaires protègent aussi l'annonce Nil de leur partenaire, comme votre partenaire le fait toujours pour vous. En Facile et en Normal, ils ne le font pas."""
+
+RULES_ES = """SPADES
+
+Cuatro jugadores juegan en dos parejas: tú (abajo) y tu compañero (arriba) contra los dos rivales de la izquierda y de la derecha. Cada jugador recibe trece cartas de una baraja de 52. El juego avanza en el sentido de las agujas del reloj: después de ti juega el jugador de la izquierda, luego tu compañero y luego el jugador de la derecha.
+
+APUESTAS
+Al comienzo de cada ronda, cada jugador apuesta el número de bazas que espera ganar, de 0 a 13. Una apuesta de 0 se llama Nil. Las apuestas de los dos compañeros se suman y forman el contrato de la pareja. El jugador que abre la ronda apuesta primero y sale en la primera baza; este turno pasa al siguiente jugador en cada ronda, empezando por ti. Elige tu apuesta con las flechas y confírmala; una apuesta Nil pide una segunda confirmación.
+
+EL JUEGO
+El jugador que sale puede jugar cualquier carta, pero no puede salir con picas hasta que se haya jugado una pica en la ronda, salvo que solo tenga picas. Los demás jugadores deben seguir el palo de salida si pueden; quien no puede, juega cualquier carta, también una pica. Las picas son siempre triunfo: la pica más alta gana la baza; si no se jugó ninguna pica, gana la carta más alta del palo de salida. El as es la carta más alta. El ganador de una baza sale en la siguiente. Toca una carta para jugarla; las cartas que no puedes jugar aparecen en gris. El botón del pergamino muestra las bazas ya jugadas en la ronda.
+
+PUNTUACIÓN
+Una pareja que gana al menos tantas bazas como su contrato suma 10 puntos por cada baza apostada, más 1 punto por cada baza de más (un sobrante). Una pareja que gana menos bazas pierde 10 puntos por cada baza apostada.
+Nil: un jugador que apuesta Nil y no gana ninguna baza suma 100 puntos para su pareja; si gana alguna baza, la pareja pierde 100 puntos. Sus bazas cuentan igualmente para la pareja.
+Sobrantes: cada vez que una pareja completa diez sobrantes, pierde 100 puntos. La última cifra de una puntuación indica los sobrantes acumulados.
+
+FIN DE LA PARTIDA
+La partida termina tras la ronda en la que una pareja llega a 500 puntos o más, siempre que las dos puntuaciones sean distintas; si no, el juego continúa. Gana la pareja con más puntos. La diferencia de una victoria entra en tus mejores resultados.
+
+DIFICULTAD
+Los jugadores del ordenador apuestan y juegan con reglas fijas. En Difícil, los rivales también protegen la apuesta Nil de su compañero, como tu compañero siempre hace contigo. En Fácil y Normal no lo hacen."""
+
+RULES_DE = """SPADES
+
+Vier Spieler spielen in zwei Teams: du (unten) und dein Partner (oben) gegen die beiden Gegner links und rechts. Jeder Spieler erhält dreizehn Karten aus einem Spiel mit 52 Karten. Gespielt wird im Uhrzeigersinn: nach dir kommt der Spieler links, dann dein Partner, dann der Spieler rechts.
+
+GEBOTE
+Zu Beginn jeder Runde bietet jeder Spieler die Zahl der Stiche, die er zu gewinnen erwartet, von 0 bis 13. Ein Gebot von 0 heißt Nil. Die Gebote der beiden Partner werden zum Kontrakt des Teams zusammengezählt. Wer die Runde eröffnet, bietet zuerst und spielt zum ersten Stich aus; diese Rolle wandert jede Runde einen Platz weiter und beginnt bei dir. Wähle dein Gebot mit den Pfeilen und bestätige es; ein Nil-Gebot musst du noch einmal bestätigen.
+
+DAS SPIEL
+Wer ausspielt, darf jede Karte spielen, aber Pik erst ausspielen, wenn in der Runde schon ein Pik gespielt wurde, es sei denn, er hat nur noch Pik. Die anderen Spieler müssen die ausgespielte Farbe bedienen, wenn sie können; wer nicht kann, darf jede Karte spielen, auch ein Pik. Pik ist immer Trumpf: das höchste Pik gewinnt den Stich; wurde kein Pik gespielt, gewinnt die höchste Karte der ausgespielten Farbe. Das Ass ist die höchste Karte. Wer einen Stich gewinnt, spielt zum nächsten aus. Tippe auf eine Karte, um sie zu spielen; Karten, die du nicht spielen darfst, sind grau. Die Schriftrolle zeigt die schon gespielten Stiche der Runde.
+
+WERTUNG
+Ein Team, das mindestens so viele Stiche macht wie sein Kontrakt, erhält 10 Punkte pro gebotenem Stich und 1 Punkt für jeden Stich darüber (einen Überstich). Ein Team, das weniger Stiche macht, verliert 10 Punkte pro gebotenem Stich.
+Nil: Wer Nil bietet und keinen Stich macht, bringt seinem Team 100 Punkte; macht er einen Stich, verliert das Team 100 Punkte. Seine Stiche zählen trotzdem zu den Stichen des Teams.
+Überstiche: Jedes Mal, wenn ein Team zehn Überstiche voll hat, verliert es 100 Punkte. Die letzte Ziffer eines Punktestands zeigt die bisher gesammelten Überstiche.
+
+SPIELENDE
+Das Spiel endet nach der Runde, in der ein Team 500 Punkte oder mehr erreicht, sofern die beiden Punktestände verschieden sind; sonst geht das Spiel weiter. Das Team mit mehr Punkten gewinnt. Der Vorsprung eines Siegs kommt in deine besten Ergebnisse.
+
+SCHWIERIGKEIT
+Die Computerspieler bieten und spielen nach festen Regeln. Auf Schwer schützen auch die Gegner das Nil-Gebot ihres Partners, so wie dein Partner es immer für dich tut. Auf Leicht und Normal tun sie das nicht."""
+
+ONLINE_RULES = {
+    "en": """Online games are played by two people on two devices. Each of you sits at the bottom of your own table with a computer partner in the top seat; your opponent and the opponent's partner sit on the left and on the right.
+
+The rules are those of a single game. Every move has a time limit of %d seconds: when the time runs out, the computer bids or plays for you.
+
+A win raises your rating, by more against a stronger opponent; a loss may lower it. The best players of each tournament appear on the leaderboard and earn rewards.""",
+    "fr": """Les parties en ligne se jouent à deux personnes sur deux appareils. Chacun de vous est assis en bas de sa propre table, avec un partenaire de l'ordinateur en haut ; votre adversaire et son partenaire sont à gauche et à droite.
+
+Les règles sont celles d'une partie solo. Chaque coup est limité à %d secondes : quand le temps est écoulé, l'ordinateur annonce ou joue à votre place.
+
+Une victoire augmente votre cote, d'autant plus que l'adversaire est fort ; une défaite peut la faire baisser. Les meilleurs joueurs de chaque tournoi figurent au classement et reçoivent des récompenses.""",
+    "es": """Las partidas en línea las juegan dos personas en dos dispositivos. Cada uno se sienta abajo en su propia mesa, con un compañero del ordenador arriba; tu rival y su compañero se sientan a la izquierda y a la derecha.
+
+Las reglas son las de una partida individual. Cada jugada tiene un límite de %d segundos: cuando se acaba el tiempo, el ordenador apuesta o juega por ti.
+
+Una victoria sube tu puntuación, más cuanto más fuerte sea el rival; una derrota puede bajarla. Los mejores jugadores de cada torneo aparecen en la clasificación y reciben recompensas.""",
+    "de": """Online-Spiele spielen zwei Personen auf zwei Geräten. Jeder von euch sitzt unten am eigenen Tisch, mit einem Computerpartner oben; dein Gegner und dessen Partner sitzen links und rechts.
+
+Es gelten die Regeln eines Einzelspiels. Jeder Zug hat ein Zeitlimit von %d Sekunden: Läuft die Zeit ab, bietet oder spielt der Computer für dich.
+
+Ein Sieg erhöht deine Wertung, gegen einen stärkeren Gegner um mehr; eine Niederlage kann sie senken. Die besten Spieler jedes Turniers stehen in der Rangliste und erhalten Belohnungen.""",
+}
+
+TEXTS = {
+    "en": {
+        3: """Welcome to Spades!
+
+Before you play, please read our privacy policy. It explains which data the game and its advertising and analytics partners use, such as device identifiers and usage statistics, and how you can change your choices.
+
+By tapping Accept you agree to the privacy policy and the terms of use.""",
+        4: "Privacy policy",
+        5: "Accept",
+        6: "Exit",
+        7: "Back",
+        8: "New game",
+        9: "Instructions",
+        10: "Best results",
+        11: "Options",
+        12: "Rate now",
+        13: "Rate the game",
+        14: "Resume game",
+        15: "Rules",
+        16: "About",
+        17: "Sound",
+        18: "Difficulty",
+        19: "On",
+        20: "Off",
+        21: "Easy",
+        22: "Normal",
+        23: "Hard",
+        24: RULES_EN,
+        25: "Spades, the classic partnership card game",
+        26: "Version %s",
+        27: "Copyright © %d",
+        28: "Four players, two sides, thirteen tricks a round.",
+        29: "This game uses the following fonts:",
+        30: "Menu",
+        31: "Yes",
+        32: "No",
+        33: "A game is in progress. Start a new game? The current game will be lost.",
+        34: "OK",
+        35: "J",
+        36: "Q",
+        37: "K",
+        38: "A",
+        39: "You",
+        40: "Anna",
+        41: "Max",
+        42: "Leo",
+        43: "Bid",
+        44: "Tricks",
+        45: "Contract",
+        46: "Nil",
+        47: "Bags",
+        49: "Bag penalty",
+        50: "Round",
+        51: "Previous",
+        52: "Total",
+        53: "Your bid",
+        54: "Nil",
+        55: """Bid Nil?
+You must not take a single trick: +100 if you succeed, -100 if you fail.""",
+        56: "WE",
+        57: "THEM",
+        58: "Continue",
+        59: "Game over",
+        60: "We",
+        61: "They",
+        62: "Difference",
+        63: "Thank you for playing!",
+        64: "Do you enjoy the game?",
+        65: "Please rate it and tell us what you think. It only takes a moment!",
+        66: "Never",
+        67: "Later",
+        69: "Your privacy matters to us.",
+        72: """%s, licence %s:
+%s""",
+        73: "Language: English",
+        80: "Loading...",
+        84: "Play online",
+        85: """Leave the online game?
+The match will end.""",
+        88: """Looking for an opponent...
+Please wait.""",
+        89: """No internet connection.
+Please check your network and try again.""",
+        91: "Rating",
+        98: "The online game is over.",
+        99: "Delete account",
+        100: """Delete your online account?
+Your name, rating and tournament results will be removed for good. This cannot be undone.""",
+        103: "Rating gain:",
+        104: "Online game",
+        105: "Leaderboard",
+        106: ONLINE_RULES["en"],
+        107: "Time",
+        109: "Reward",
+        110: "The tournament is over! The best players:",
+        111: "Congratulations! Your reward: %d",
+        113: """We and our partners use data such as device identifiers to show personalised adverts and to measure how they perform. These adverts keep the game free.
+
+Tap Continue to review your choices. You can change them at any time.""",
+    },
+    "fr": {
+        3: """Bienvenue dans Spades !
+
+Avant de jouer, veuillez lire notre politique de confidentialité. Elle explique quelles données le jeu et ses partenaires de publicité et de statistiques utilisent, comme les identifiants de l'appareil et les statistiques d'utilisation, et comment modifier vos choix.
+
+En touchant Accepter, vous acceptez la politique de confidentialité et les conditions d'utilisation.""",
+        4: "Confidentialité",
+        5: "Accepter",
+        6: "Quitter",
+        7: "Retour",
+        8: "Nouvelle partie",
+        9: "Instructions",
+        10: "Meilleurs scores",
+        11: "Options",
+        12: "Noter",
+        13: "Noter le jeu",
+        14: "Reprendre la partie",
+        15: "Règles",
+        16: "À propos",
+        17: "Son",
+        18: "Difficulté",
+        19: "Activé",
+        20: "Désactivé",
+        21: "Facile",
+        22: "Normal",
+        23: "Difficile",
+        24: RULES_FR,
+        25: "Spades, le jeu de cartes classique en équipes",
+        26: "Version %s",
+        27: "Copyright © %d",
+        28: "Quatre joueurs, deux équipes, treize plis par manche.",
+        29: "Ce jeu utilise les polices suivantes :",
+        30: "Menu",
+        31: "Oui",
+        32: "Non",
+        33: "Une partie est en cours. Commencer une nouvelle partie ? La partie en cours sera perdue.",
+        34: "OK",
+        35: "V",
+        36: "D",
+        37: "R",
+        38: "A",
+        39: "Vous",
+        40: "Léa",
+        41: "Hugo",
+        42: "Paul",
+        43: "Annonce",
+        44: "Plis",
+        45: "Contrat",
+        46: "Nil",
+        47: "Surplus",
+        49: "Pénalité",
+        50: "Manche",
+        51: "Avant",
+        52: "Total",
+        53: "Votre annonce",
+        54: "Nil",
+        55: """Annoncer Nil ?
+Vous ne devez remporter aucun pli : +100 si vous réussissez, -100 sinon.""",
+        56: "NOUS",
+        57: "EUX",
+        58: "Continuer",
+        59: "Partie terminée",
+        60: "Nous",
+        61: "Eux",
+        62: "Écart",
+        63: "Merci d'avoir joué !",
+        64: "Vous aimez le jeu ?",
+        65: "Donnez-lui une note et dites-nous ce que vous en pensez. Cela ne prend qu'un instant !",
+        66: "Jamais",
+        67: "Plus tard",
+        69: "Votre vie privée compte pour nous.",
+        72: """%s, licence %s :
+%s""",
+        73: "Langue : Français",
+        80: "Chargement...",
+        84: "Jouer en ligne",
+        85: """Quitter la partie en ligne ?
+Le match prendra fin.""",
+        88: """Recherche d'un adversaire...
+Veuillez patienter.""",
+        89: """Pas de connexion Internet.
+Vérifiez votre réseau et réessayez.""",
+        91: "Cote",
+        98: "La partie en ligne est terminée.",
+        99: "Supprimer le compte",
+        100: """Supprimer votre compte en ligne ?
+Votre nom, votre cote et vos résultats de tournoi seront définitivement effacés. Cette action est irréversible.""",
+        103: "Cote gagnée :",
+        104: "Partie en ligne",
+        105: "Classement",
+        106: ONLINE_RULES["fr"],
+        107: "Temps",
+        109: "Récompense",
+        110: "Le tournoi est terminé ! Les meilleurs joueurs :",
+        111: "Félicitations ! Votre récompense : %d",
+        113: """Nos partenaires et nous utilisons des données comme les identifiants de l'appareil pour afficher des publicités personnalisées et mesurer leurs performances. Ces publicités permettent au jeu de rester gratuit.
+
+Touchez Continuer pour vérifier vos choix. Vous pouvez les modifier à tout moment.""",
+    },
+    "es": {
+        3: """¡Bienvenido a Spades!
+
+Antes de jugar, lee nuestra política de privacidad. En ella se explica qué datos usan el juego y sus socios de publicidad y estadísticas, como los identificadores del dispositivo y las estadísticas de uso, y cómo puedes cambiar tus opciones.
+
+Al tocar Aceptar, aceptas la política de privacidad y las condiciones de uso.""",
+        4: "Privacidad",
+        5: "Aceptar",
+        6: "Salir",
+        7: "Atrás",
+        8: "Nueva partida",
+        9: "Instrucciones",
+        10: "Mejores resultados",
+        11: "Opciones",
+        12: "Valorar",
+        13: "Valorar el juego",
+        14: "Continuar partida",
+        15: "Reglas",
+        16: "Acerca de",
+        17: "Sonido",
+        18: "Dificultad",
+        19: "Activado",
+        20: "Desactivado",
+        21: "Fácil",
+        22: "Normal",
+        23: "Difícil",
+        24: RULES_ES,
+        25: "Spades, el clásico juego de cartas por parejas",
+        26: "Versión %s",
+        27: "Copyright © %d",
+        28: "Cuatro jugadores, dos parejas, trece bazas por ronda.",
+        29: "Este juego usa las siguientes fuentes:",
+        30: "Menú",
+        31: "Sí",
+        32: "No",
+        33: "Hay una partida en curso. ¿Empezar una nueva? Se perderá la partida actual.",
+        34: "OK",
+        35: "J",
+        36: "Q",
+        37: "K",
+        38: "A",
+        39: "Tú",
+        40: "Lucía",
+        41: "Pablo",
+        42: "Diego",
+        43: "Apuesta",
+        44: "Bazas",
+        45: "Contrato",
+        46: "Nil",
+        47: "Sobrantes",
+        49: "Penalización",
+        50: "Ronda",
+        51: "Anterior",
+        52: "Total",
+        53: "Tu apuesta",
+        54: "Nil",
+        55: """¿Apostar Nil?
+No debes ganar ninguna baza: +100 si lo consigues, -100 si fallas.""",
+        56: "NOS",
+        57: "ELLOS",
+        58: "Continuar",
+        59: "Fin de la partida",
+        60: "Nosotros",
+        61: "Ellos",
+        62: "Diferencia",
+        63: "¡Gracias por jugar!",
+        64: "¿Te gusta el juego?",
+        65: "Valóralo y cuéntanos qué te parece. ¡Solo lleva un momento!",
+        66: "Nunca",
+        67: "Más tarde",
+        69: "Tu privacidad nos importa.",
+        72: """%s, licencia %s:
+%s""",
+        73: "Idioma: Español",
+        80: "Cargando...",
+        84: "Jugar en línea",
+        85: """¿Salir de la partida en línea?
+El encuentro terminará.""",
+        88: """Buscando un rival...
+Espera, por favor.""",
+        89: """Sin conexión a Internet.
+Comprueba tu red e inténtalo de nuevo.""",
+        91: "Puntuación",
+        98: "La partida en línea ha terminado.",
+        99: "Eliminar cuenta",
+        100: """¿Eliminar tu cuenta en línea?
+Tu nombre, tu puntuación y tus resultados de torneos se borrarán para siempre. No se puede deshacer.""",
+        103: "Puntos ganados:",
+        104: "Partida en línea",
+        105: "Clasificación",
+        106: ONLINE_RULES["es"],
+        107: "Tiempo",
+        109: "Recompensa",
+        110: "¡El torneo ha terminado! Los mejores jugadores:",
+        111: "¡Enhorabuena! Tu recompensa: %d",
+        113: """Nosotros y nuestros socios usamos datos como los identificadores del dispositivo para mostrar anuncios personalizados y medir su rendimiento. Estos anuncios mantienen el juego gratis.
+
+Toca Continuar para revisar tus opciones. Puedes cambiarlas en cualquier momento.""",
+    },
+    "de": {
+        3: """Willkommen bei Spades!
+
+Bitte lies vor dem Spielen unsere Datenschutzerklärung. Sie erklärt, welche Daten das Spiel und seine Werbe- und Statistikpartner nutzen, etwa Gerätekennungen und Nutzungsstatistiken, und wie du deine Auswahl ändern kannst.
+
+Mit Tippen auf Akzeptieren stimmst du der Datenschutzerklärung und den Nutzungsbedingungen zu.""",
+        4: "Datenschutz",
+        5: "Akzeptieren",
+        6: "Beenden",
+        7: "Zurück",
+        8: "Neues Spiel",
+        9: "Anleitung",
+        10: "Beste Ergebnisse",
+        11: "Optionen",
+        12: "Jetzt bewerten",
+        13: "Spiel bewerten",
+        14: "Spiel fortsetzen",
+        15: "Regeln",
+        16: "Über",
+        17: "Ton",
+        18: "Schwierigkeit",
+        19: "An",
+        20: "Aus",
+        21: "Leicht",
+        22: "Normal",
+        23: "Schwer",
+        24: RULES_DE,
+        25: "Spades, das klassische Kartenspiel für zwei Teams",
+        26: "Version %s",
+        27: "Copyright © %d",
+        28: "Vier Spieler, zwei Teams, dreizehn Stiche pro Runde.",
+        29: "Dieses Spiel verwendet folgende Schriften:",
+        30: "Menü",
+        31: "Ja",
+        32: "Nein",
+        33: "Es läuft ein Spiel. Neues Spiel beginnen? Das laufende Spiel geht verloren.",
+        34: "OK",
+        35: "B",
+        36: "D",
+        37: "K",
+        38: "A",
+        39: "Du",
+        40: "Anna",
+        41: "Max",
+        42: "Felix",
+        43: "Gebot",
+        44: "Stiche",
+        45: "Kontrakt",
+        46: "Nil",
+        47: "Überstiche",
+        49: "Strafe",
+        50: "Runde",
+        51: "Vorher",
+        52: "Gesamt",
+        53: "Dein Gebot",
+        54: "Nil",
+        55: """Nil ansagen?
+Du darfst keinen einzigen Stich machen: +100, wenn es gelingt, -100, wenn nicht.""",
+        56: "WIR",
+        57: "SIE",
+        58: "Weiter",
+        59: "Spielende",
+        60: "Wir",
+        61: "Sie",
+        62: "Differenz",
+        63: "Danke fürs Spielen!",
+        64: "Gefällt dir das Spiel?",
+        65: "Bitte bewerte es und sag uns deine Meinung. Es dauert nur einen Moment!",
+        66: "Nie",
+        67: "Später",
+        69: "Deine Privatsphäre ist uns wichtig.",
+        72: """%s, Lizenz %s:
+%s""",
+        73: "Sprache: Deutsch",
+        80: "Wird geladen...",
+        84: "Online spielen",
+        85: """Online-Spiel verlassen?
+Das Match wird beendet.""",
+        88: """Suche nach einem Gegner...
+Bitte warten.""",
+        89: """Keine Internetverbindung.
+Bitte prüfe dein Netzwerk und versuche es erneut.""",
+        91: "Wertung",
+        98: "Das Online-Spiel ist beendet.",
+        99: "Konto löschen",
+        100: """Dein Online-Konto löschen?
+Dein Name, deine Wertung und deine Turnierergebnisse werden endgültig entfernt. Das kann nicht rückgängig gemacht werden.""",
+        103: "Wertungsgewinn:",
+        104: "Online-Spiel",
+        105: "Rangliste",
+        106: ONLINE_RULES["de"],
+        107: "Zeit",
+        109: "Belohnung",
+        110: "Das Turnier ist vorbei! Die besten Spieler:",
+        111: "Glückwunsch! Deine Belohnung: %d",
+        113: """Wir und unsere Partner nutzen Daten wie Gerätekennungen, um personalisierte Werbung zu zeigen und ihre Wirkung zu messen. Die Werbung hält das Spiel kostenlos.
+
+Tippe auf Weiter, um deine Auswahl zu prüfen. Du kannst sie jederzeit ändern.""",
+    },
+}
+
+
+def xml_escape(s):
+    return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def table(lang):
+    texts = TEXTS[lang]
+    bad = [i for i in texts if not 0 <= i < COUNT]
+    if bad:
+        raise SystemExit("%s: ids out of range: %s" % (lang, bad))
+    out = []
+    for i in range(COUNT):
+        s = texts.get(i, NEUTRAL[lang])
+        if "#" in s or "\\" in s:
+            raise SystemExit("%s id %d: '#' and backslashes are reserved for the loader" % (lang, i))
+        out.append(s.replace("\n", "\\n"))
+    return out
+
+
+def document(strings):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<plist version="1.0">', "<dict>", "    <key>Strings</key>",
+             "    <array>"]
+    lines += ["        <string>%s</string>" % xml_escape(s) for s in strings]
+    lines += ["    </array>", "</dict>", "</plist>", ""]
+    return "\n".join(lines)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="directory for the tables")
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    for lang in LANGUAGES:
+        path = os.path.join(args.out, "strings_%s.plist" % lang)
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(document(table(lang)))
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
