@@ -9,6 +9,7 @@ SPADES_PACKAGES=(
   cmake ninja-build g++ clang pkg-config clang-format
   libfreetype-dev libpng-dev libpugixml-dev libcjson-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless
   fonts-freefont-otf fonts-liberation2
 )
