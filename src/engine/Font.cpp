@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <utility>
 
 namespace engine {
@@ -31,9 +32,12 @@ struct FontCache {
 
   ~FontCache() { clear(); }
   void clear() {
-    std::map<std::string, Font*> old;
-    old.swap(fonts);
-    for (auto& entry : old) entry.second->release();
+    // Move the faces out first: releasing one may run code that looks at the cache.
+    std::vector<Font*> old;
+    old.reserve(fonts.size());
+    for (auto& entry : fonts) old.push_back(entry.second);
+    fonts.clear();
+    for (Font* font : old) font->release();
     library.reset();
   }
 };

@@ -1,0 +1,124 @@
+#pragma once
+// A headless engine with a running scene on the virtual clock, plus nodes that log and draw markers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/HeadlessHost.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/backend/RenderBackend.h"
+#include "engine/backend/null/NullRenderBackend.h"
+
+namespace scenetest {
+
+class TestApp : public engine::Application {
+ public:
+  bool onLaunch() override { return true; }
+  void onEnterBackground() override {}
+  void onEnterForeground() override {}
+};
+
+// Lines appended by test nodes and handlers, compared as one text.
+class Transcript {
+ public:
+  void add(const std::string& line) { lines_.push_back(line); }
+  std::string text() const {
+    std::string out;
+    for (const auto& line : lines_) out += line + "\n";
+    return out;
+  }
+  void clear() { lines_.clear(); }
+  bool empty() const { return lines_.empty(); }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// Draws one quad named like itself and logs enter, exit and destruction when given a transcript.
+class MarkNode : public engine::Node {
+ public:
+  static MarkNode* create(const std::string& name, Transcript* log = nullptr) {
+    auto* node = new MarkNode(name, log);
+    node->autorelease();
+    return node;
+  }
+  static int& aliveCount() {
+    static int count = 0;
+    return count;
+  }
+
+  void onEnter() override {
+    if (log_) log_->add("enter " + getName());
+    Node::onEnter();
+  }
+  void onExit() override {
+    Node::onExit();
+    if (log_) log_->add("exit " + getName());
+  }
+  void cleanup() override {
+    if (log_) log_->add("cleanup " + getName());
+    Node::cleanup();
+  }
+  void draw(engine::RenderContext& context, const engine::Affine& toWorld) override {
+    engine::QuadCmd quad;
+    quad.size = getContentSize();
+    quad.toWorld = toWorld;
+    quad.tag = getTag();
+    quad.name = getName();
+    quad.color = engine::Color4B(getEffectiveColor(), getEffectiveOpacity());
+    context.backend().drawQuad(quad);
+  }
+
+ protected:
+  MarkNode(const std::string& name, Transcript* log) : log_(log) {
+    setName(name);
+    ++aliveCount();
+  }
+  ~MarkNode() override {
+    if (log_) log_->add("destroy " + getName());
+    --aliveCount();
+  }
+
+ private:
+  Transcript* log_;
+};
+
+// A launched headless host showing a fresh scene (already running after one frame); shuts the engine down after.
+class SceneFixture : public testing::Test {
+ protected:
+  explicit SceneFixture(engine::Size frame = {1920, 1080}) : host_(frame, "test") {}
+
+  void SetUp() override {
+    ASSERT_TRUE(host_.launch(app_));
+    director()->runFrame(0);  // drain anything the launch autoreleased
+    scene_ = engine::Scene::create();
+    director()->startWithScene(scene_);
+    ASSERT_TRUE(host_.stepFrame(0));
+    ASSERT_EQ(director()->getRunningScene(), scene_);
+    host_.renderer().setRecording(true);
+  }
+  void TearDown() override { engine::Director::getInstance()->shutdown(); }
+
+  engine::Director* director() { return engine::Director::getInstance(); }
+  // Names of the quads drawn in the last frame, in order, separated by spaces.
+  std::string drawnNames() {
+    std::string out;
+    for (const auto& record : host_.renderer().getLastFrame()) {
+      if (record.kind != engine::DrawRecord::Kind::Quad) continue;
+      if (!out.empty()) out += ' ';
+      out += record.name;
+    }
+    return out;
+  }
+
+  TestApp app_;
+  engine::HeadlessHost host_;
+  engine::Scene* scene_ = nullptr;
+  Transcript log_;
+};
+
+}  // namespace scenetest
