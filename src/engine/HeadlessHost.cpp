@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
+#include "engine/Label.h"
 #include "engine/TimeSource.h"
 #include "engine/View.h"
 #include "engine/backend/null/NullAudioBackend.h"
@@ -36,6 +37,8 @@ bool HeadlessHost::launch(Application& application) {
   // Context attributes come before any view exists.
   application.initContextAttributes();
   director->setView(View::createHeadless(title_, framePixels_));
+  // Liberation Sans stands in for "Arial", as on the desktop.
+  Label::registerDefaultSystemFonts();
   return application.onLaunch();
 }
 
