@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
