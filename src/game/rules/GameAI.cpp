@@ -1,0 +1,604 @@
+// The computer players: the bid from a hand, and the card choice (assessment, leads, following),
+// with the control and discard values it rests on. Deterministic; nothing is drawn from the generator.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "game/rules/GameRules.h"
+#include "game/rules/TableEvents.h"
+
+namespace {
+
+constexpr bool isSeat(int p) { return p >= 0 && p <= 3; }
+constexpr bool isSuit(int s) { return s >= 1 && s <= 4; }
+constexpr bool isValue(int v) { return v >= 2 && v <= 14; }
+
+constexpr int kAceOfSpadesScore = 25;
+
+// Cards as bits by order id, so the suit and "higher than" questions of the card choice are a few
+// mask operations instead of walks over the hands and the played flags.
+constexpr uint64_t suitMask(int suit) { return isSuit(suit) ? uint64_t{0x1FFF} << ((suit - 1) * 13) : 0; }
+constexpr uint64_t spadeMask = suitMask(SUIT_SPADES);
+constexpr uint64_t belowMask(int orderId) { return (uint64_t{1} << orderId) - 1; }     // ids < orderId
+constexpr uint64_t aboveMask(int orderId) { return ~((uint64_t{2} << orderId) - 1); }  // ids > orderId
+// Bits set in a 13-bit suit field, by table: std::popcount is a library call without a target flag,
+// and every count the card choice makes lies within one suit.
+constexpr std::array<uint8_t, 8192> bitsIn13 = [] {
+  std::array<uint8_t, 8192> t{};
+  for (int i = 1; i < 8192; ++i) t[i] = static_cast<uint8_t>(t[i >> 1] + (i & 1));
+  return t;
+}();
+// Cards of the (valid) suit among the bits.
+inline int countIn(uint64_t bits, int suit) { return bitsIn13[(bits >> ((suit - 1) * 13)) & 0x1FFF]; }
+
+// withScore[s]: the order ids whose card score is s (0..25).
+constexpr std::array<uint64_t, 26> withScore = [] {
+  std::array<uint64_t, 26> m{};
+  for (int id = 0; id < 52; ++id) m[id < 13 ? id + 13 : id % 13] |= uint64_t{1} << id;
+  return m;
+}();
+
+// scoreAbove[s + 1]: the order ids whose card score is above s (s = -1..25).
+constexpr std::array<uint64_t, 27> scoreAbove = [] {
+  std::array<uint64_t, 27> m{};
+  for (int s = -1; s <= 25; ++s)
+    for (int x = s + 1; x <= 25; ++x) m[s + 1] |= withScore[x];
+  return m;
+}();
+
+// cardBit[id]: the bit of order id id; entry 52 (not a card) is empty.
+constexpr std::array<uint64_t, 53> cardBit = [] {
+  std::array<uint64_t, 53> m{};
+  for (int id = 0; id < 52; ++id) m[id] = uint64_t{1} << id;
+  return m;
+}();
+
+// The facts every value function reads, taken once per decision from GameRules::gstate.
+struct Table {
+  uint64_t unplayed = 0;            // out flag 0
+  uint64_t own = 0;                 // the deciding seat's cards, its card on the table in this trick included
+  std::array<unsigned, 4> suits{};  // bit k: the seat holds a card of suit k (a card on the table counts)
+
+  explicit Table(int seat) {
+    // Branch-free: this runs once per decision, and the flags and suits are unpredictable.
+    const auto& out = GameRules::gstate.out;
+    const int n = std::min<int>(52, static_cast<int>(out.size()));
+    if (n == 52) {
+#if defined(__SSE2__)
+      // Four flags per compare: this loop was the decision's longest path.
+      const __m128i zero = _mm_setzero_si128();
+      for (int i = 0; i < 52; i += 4) {
+        const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out.data() + i));
+        const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(flags, zero)));
+        unplayed |= static_cast<uint64_t>(bits) << i;
+      }
+#else
+      uint64_t part[4] = {0, 0, 0, 0};
+      for (int i = 0; i < 52; i += 4)
+        for (int j = 0; j < 4; ++j) part[j] |= uint64_t{out[i + j] == 0} << (i + j);
+      unplayed = part[0] | part[1] | part[2] | part[3];
+#endif
+    } else {
+      for (int i = 0; i < n; ++i) unplayed |= uint64_t{out[i] == 0} << i;
+    }
+    // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
+    constexpr unsigned suitBit[6] = {0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 0};
+    for (int p = 0; p < 4; ++p) {
+      unsigned held = 0;
+      for (const CardState& c : GameRules::gstate.players[p].hand)
+        held |= suitBit[std::min(static_cast<unsigned>(c.suit), 5u)];
+      suits[p] = held;
+    }
+    if (isSeat(seat)) {
+      for (const CardState& c : GameRules::gstate.players[seat].hand) {
+        const unsigned suit = static_cast<unsigned>(c.suit) - 1u, rank = static_cast<unsigned>(c.value) - 2u;
+        own |= cardBit[suit < 4u && rank < 13u ? suit * 13u + rank : 52u];
+      }
+    }
+  }
+
+  bool holds(int seat, int suit) const { return isSeat(seat) && isSuit(suit) && ((suits[seat] >> suit) & 1u) != 0; }
+};
+
+inline int controlValue(const Table& t, int s, int suit, int value) {
+  if (!isSeat(s) || !isSuit(suit)) return 0;
+  uint64_t higher;
+  if (value == 0) {
+    higher = suitMask(suit);  // a card below the suit's deuce: every card of the suit is higher
+  } else if (isValue(value)) {
+    higher = suitMask(suit) & aboveMask(GameRules::getCardOrderId(CardSuits(suit), CardValues(value)));
+  } else {
+    return 0;
+  }
+  const int total = countIn(t.unplayed, suit);
+  const int higherCount = countIn(t.unplayed & higher, suit);
+  const int own = countIn(t.own, suit);
+  const int ownHigher = countIn(t.own & higher, suit);
+  const int outside = total - own;
+  const int outsideHigher = higherCount - ownHigher;
+  if (outsideHigher <= 0) return outside;
+  // Only a played card still in a hand could push this below 1; keep the division defined.
+  const int denominator = std::max(1, outside - outsideHigher + 1);
+  return -1000 * outsideHigher / denominator;
+}
+
+int discardValue(const Table& t, int s, int idx) {
+  if (!isSeat(s)) return 0;
+  const auto& hand = GameRules::gstate.players[s].hand;
+  if (idx < 0 || idx >= static_cast<int>(hand.size())) return 0;
+  const CardSuits suit = hand[idx].suit;
+  if (!isSuit(suit)) return 0;
+
+  int best = 0;
+  int k = 0;
+  for (int j = 0; j <= idx; ++j) {
+    if (hand[j].suit != suit) continue;
+    ++k;
+    const int id = GameRules::getCardOrderId(hand[j]);
+    if (id < 0) continue;
+    const int below = countIn(t.unplayed & belowMask(id), suit);
+    best = std::max(best, std::max(0, below - 2 * (k - 1)) * 1000 / k);
+  }
+
+  int holders = -1;
+  for (int p = 0; p < 4; ++p)
+    if (t.holds(p, suit)) ++holders;
+  const int m = std::min(holders, countIn(t.unplayed, suit) - countIn(t.own, suit));
+  return m > 0 ? best / (m + 1) : best;
+}
+
+const CardState* tableCard(int seat) {
+  if (!isSeat(seat)) return nullptr;
+  const PlayerState& p = GameRules::gstate.players[seat];
+  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
+  return &p.hand[p.card_id];
+}
+
+int bidOrZero(PlayerType p) {
+  const int b = GameRules::gstate.players[p].bid;
+  return b == -1 ? 0 : b;
+}
+
+// One card decision: the candidates, the assessment of the trick and the round, and the rules that
+// pick a card from them. Built on the stack per call, so a decision allocates nothing.
+class Decision {
+ public:
+  Decision(PlayerType seat, const GameRules::CandidateList& candidates) : s(seat), cand(candidates), table(seat) {
+    for (const CardStateThink& c : cand) ++cnt[c.suit];
+    assess();
+  }
+
+  int choose() {
+    if (leading) return (contest || coverNil) ? strongLead() : safeLead();
+    return follow();
+  }
+
+ private:
+  int value(const CardStateThink& c) const { return controlValue(table, s, c.suit, c.value); }
+  int discard(const CardStateThink& c) const { return discardValue(table, s, c.index); }
+
+  void assess() {
+    const GameState& g = GameRules::gstate;
+    p = GameRules::getOppositePlayer(s);
+    nx = GameRules::getNextPlayer(s);
+    pv = GameRules::getPrevPlayer(s);
+    leading = g.turn_counter < 1;
+    leader = leading ? s : GameRules::getFirstPlayer();
+    const CardState* led = leading ? nullptr : tableCard(leader);
+    if (led == nullptr) {
+      // A trick whose leading card cannot be found is played as a lead, as the legal list was.
+      leading = true;
+      leader = s;
+    }
+    winner = leader;
+
+    if (!leading) {
+      bestSuit = led->suit;
+      bestValue = led->value;
+      for (int j = 0; j < 4; ++j) {
+        if (j == s) continue;
+        const CardState* c = tableCard(j);
+        if (c != nullptr && GameRules::cardIsBigger(c->suit, c->value, bestSuit, bestValue)) {
+          bestSuit = c->suit;
+          bestValue = c->value;
+          winner = PlayerType(j);
+        }
+      }
+      bestScore = GameRules::getCardScore(CardSuits(bestSuit), CardValues(bestValue));
+      ledSuit = led->suit;
+      holdsLed = table.holds(s, ledSuit);
+      partnerCard = tableCard(p);
+      if (partnerCard != nullptr) partnerScore = GameRules::getCardScore(*partnerCard);
+    }
+
+    const PlayerState& me = g.players[s];
+    const PlayerState& partner = g.players[p];
+    bidsUs = me.bid + partner.bid;
+    bidsThem = g.players[nx].bid + g.players[pv].bid;
+    tricksUs = me.tricks + partner.tricks;
+    tricksThem = g.players[nx].tricks + g.players[pv].tricks;
+
+    // Nobody can beat the best card any more: the trick already belongs to its side.
+    if (!leading && (table.unplayed & scoreAbove[bestScore + 1]) == 0) {
+      if (winner == s || winner == p)
+        ++tricksUs;
+      else
+        ++tricksThem;
+    }
+
+    ownNil = me.bid == 0 && me.tricks == 0;
+    const bool partnerNil = partner.bid == 0 && partner.tricks == 0;
+    wantTricks = !ownNil;
+    coverNil = !ownNil && partnerNil && (partnerScore < 1 || winner == p);
+    smart = s == PLAYER_TOP || s == PLAYER_BOTTOM || GameRules::difficulty == 2;
+
+    estimateSpades();
+
+    contest = (tricksUs < bidsUs || tricksThem < bidsThem) && !ownNil &&
+              (tricksUs < bidsUs || tricksUs + bidsThem <= 13) && (tricksThem < bidsThem || tricksThem + bidsUs <= 13);
+    if (!contest && !leading) wantTricks = false;
+  }
+
+  void estimateSpades() {
+    const bool nxSpades = table.holds(nx, SUIT_SPADES);
+    const bool pvSpades = table.holds(pv, SUIT_SPADES);
+    const uint64_t mySpades = table.own & spadeMask;
+    // s puts a spade into this trick when it follows a spade lead or trumps.
+    const bool spadeGoesIn = s != leader && (ledSuit == SUIT_SPADES || !holdsLed);
+
+    if (!nxSpades && !pvSpades) {
+      int mine = countIn(mySpades, SUIT_SPADES);
+      int theirs = countIn(table.unplayed, SUIT_SPADES) - mine;
+      if (s != leader && bestSuit == SUIT_SPADES) {
+        if (spadeGoesIn) --mine;
+        if (winner == p) ++theirs;
+      }
+      tricksUs += std::max(mine, theirs);
+    } else if (mySpades != 0) {
+      // Walking down from the ace, unplayedAbove counts the unplayed spades above the current one.
+      // Branch-free: whether a spade is held or unplayed is as unpredictable as the deal.
+      int k = 0, lost = 0, unplayedAbove = 0;
+      for (int id = 12; id >= 0; --id) {
+        const int held = static_cast<int>((mySpades >> id) & 1u);
+        const int above = unplayedAbove + (spadeGoesIn && id + 13 < bestScore);  // a spade scores id + 13
+        lost += held & (above > k + lost);
+        k += held;
+        unplayedAbove += static_cast<int>((table.unplayed >> id) & 1u);
+      }
+      tricksUs += k - lost;
+    }
+
+    if (!table.holds(p, SUIT_SPADES)) {
+      const int q = (nxSpades && pvSpades) ? 2 : 1;
+      const bool partnerWinsHere = s != leader && nx != leader && winner == p;
+      int total = 0, covered = 0, mineAtOrAbove = 0;
+      for (int id = 12; id >= 0; --id) {
+        mineAtOrAbove += static_cast<int>((mySpades >> id) & 1u);  // s's spades from this one up
+        const int unplayed = static_cast<int>((table.unplayed >> id) & 1u);
+        const int x = (q + 1) * mineAtOrAbove + (partnerWinsHere && id + 13 < bestScore);
+        covered += unplayed & (covered < x);
+        total += unplayed;
+      }
+      tricksThem += (total - covered + q - 1) / q;
+    }
+  }
+
+  // Lowest candidate of the suit; the first candidate when the suit has none.
+  int lowestOf(int suit) const {
+    int pick = -1;
+    for (size_t i = 0; i < cand.size(); ++i)
+      if (cand[i].suit == suit && (pick < 0 || cand[i].value < cand[pick].value)) pick = static_cast<int>(i);
+    return cand[pick < 0 ? 0 : pick].index;
+  }
+
+  int highestScore() const {
+    size_t pick = 0;
+    for (size_t i = 1; i < cand.size(); ++i)
+      if (cand[i].score > cand[pick].score) pick = i;
+    return cand[pick].index;
+  }
+
+  int strongLead() const {
+    int pick = -1, top = 0, prevSuit = -1;
+    for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i) {
+      if (cand[i].suit == prevSuit) continue;
+      prevSuit = cand[i].suit;
+      const int v = value(cand[i]);
+      if (pick < 0) {
+        pick = i;
+        top = v;
+      }
+      if (v >= 0 && v > top) {
+        pick = i;
+        top = v;
+      }
+    }
+    if (top >= 0) return cand[pick].index;
+    return safeLead();
+  }
+
+  int safeLead() const {
+    // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
+    const bool partnerBidNil = GameRules::gstate.players[p].bid == 0;
+    for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
+      if (cnt[t] > 0 && !table.holds(p, t) && (partnerBidNil || table.holds(pv, t) || !table.holds(pv, SUIT_SPADES)))
+        return lowestOf(t);
+    if (coverNil && smart) return highestScore();
+    int choice = SUIT_SPADES;
+    for (int t = SUIT_CLUBS; t <= SUIT_HEARTS; ++t)
+      if (cnt[t] > 0 && (choice == SUIT_SPADES || cnt[choice] > cnt[t])) choice = t;
+    return lowestOf(choice);
+  }
+
+  int follow() {
+    computeAllFollow();
+    if (smart && coverNil) {
+      if (int c = coverPartnerNil(); c >= 0) return c;
+      return generalPlay();
+    }
+    if (smart && ownNil) {
+      if (int c = protectOwnNil(); c >= 0) return c;
+    }
+    if (wantTricks || coverNil) return generalPlay();
+    return discardPlay();
+  }
+
+  void computeAllFollow() {
+    allFollow = true;
+    bool anyLeft = false, allLack = true;
+    PlayerType t = nx;
+    for (int guard = 0; guard < 3 && t != leader && t != s; ++guard, t = GameRules::getNextPlayer(t)) {
+      if (t == p) continue;
+      anyLeft = true;
+      const bool tHolds = table.holds(t, ledSuit);
+      if (holdsLed == tHolds) allFollow = false;
+      if (tHolds) allLack = false;
+    }
+    allFollow2 = !anyLeft || (holdsLed && allLack);
+  }
+
+  int coverPartnerNil() const {
+    int pick = -1;
+    bool suitSeen = false;
+    for (size_t i = 0; i < cand.size(); ++i) {
+      const CardStateThink& c = cand[i];
+      if (c.suit == bestSuit) {
+        const bool beats = c.value > bestValue;
+        const bool taken = !suitSeen || beats;
+        suitSeen = true;
+        if (taken) pick = static_cast<int>(i);
+        if (taken && beats && partnerScore > 0) break;
+      } else if (c.suit == SUIT_SPADES && bestSuit != SUIT_SPADES) {
+        pick = static_cast<int>(i);
+        break;
+      }
+    }
+    if (pick >= 0) return cand[pick].index;
+    for (const CardStateThink& c : cand)
+      if (c.score > bestScore) return c.index;
+    return -1;
+  }
+
+  int protectOwnNil() const {
+    int pick = -1;
+    for (size_t i = 0; i < cand.size(); ++i) {
+      const CardStateThink& c = cand[i];
+      if (c.suit != bestSuit) continue;
+      if (pick < 0 || (c.score < bestScore && c.score > cand[pick].score)) pick = static_cast<int>(i);
+    }
+    if (pick >= 0) return cand[pick].index;
+    int side = -1;
+    for (size_t i = 0; i < cand.size(); ++i)
+      if (cand[i].suit != SUIT_SPADES && (side < 0 || cand[i].score > cand[side].score)) side = static_cast<int>(i);
+    return side >= 0 ? cand[side].index : -1;
+  }
+
+  int generalPlay() const {
+    const PlayerState& w = GameRules::gstate.players[winner];
+    if (winner == p || w.bid > 0 || w.tricks > 0) {
+      if (!holdsLed) {
+        if (!table.holds(s, SUIT_SPADES)) return lowPlay();
+        if (!coverNil && winner == p) return lowPlay();
+        if (wantTricks) {
+          for (const CardStateThink& c : cand)
+            if (c.suit == SUIT_SPADES && c.score >= bestScore) return c.index;
+        } else {
+          for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i)
+            if (cand[i].suit == SUIT_SPADES && cand[i].score >= bestScore) return cand[i].index;
+        }
+        return lowPlay();
+      }
+    } else if (!(holdsLed && cand[0].score > bestScore)) {
+      return lowPlay();  // leave the trick to the opponent's Nil
+    }
+
+    if (bestSuit != ledSuit) return lowPlay();
+
+    const CardStateThink& hi = cand.back();
+    if (!allFollow && value(hi) >= 0) {
+      if (hi.score > bestScore) {
+        const int q = partnerCard != nullptr ? controlValue(table, s, partnerCard->suit, partnerCard->value)
+                                             : controlValue(table, s, SUIT_SPADES, 0);
+        if (winner == p && !coverNil && q >= 0) return lowPlay();
+        return hi.index;
+      }
+      return lowPlay();
+    }
+
+    if (winner == p && !coverNil) return lowPlay();
+    if (hi.score > bestScore) {
+      if (!wantTricks) return hi.index;
+      for (const CardStateThink& c : cand)
+        if (c.suit == bestSuit && c.score >= bestScore) return c.index;
+    }
+    return lowPlay();
+  }
+
+  int lowPlay() const {
+    if (!wantTricks) return discardPlay();
+    size_t pick = 0;
+    int pickValue = value(cand[0]);
+    for (size_t i = 1; i < cand.size(); ++i) {
+      if (cand[i].suit == SUIT_SPADES) continue;
+      const int v = value(cand[i]);
+      if (cand[pick].suit == SUIT_SPADES || pickValue > v) {
+        pick = i;
+        pickValue = v;
+      }
+    }
+    return cand[pick].index;
+  }
+
+  int discardPlay() const {
+    int target = bestScore;
+    const bool partnerWinning = winner == p && !ownNil;
+    if (partnerWinning) {
+      // The cheapest card with which an opponent could still overtake the partner.
+      const uint64_t elsewhere = table.unplayed & ~table.own;
+      target = kAceOfSpadesScore;
+      for (int x = bestScore + 1; x <= kAceOfSpadesScore; ++x)
+        if (elsewhere & withScore[x]) {
+          target = x;
+          break;
+        }
+    }
+    if (allFollow2) {
+      if (partnerWinning) target = kAceOfSpadesScore;
+      bool anyBelow = false;
+      for (const CardStateThink& c : cand)
+        if (c.score < target) anyBelow = true;
+      if (!anyBelow) target = kAceOfSpadesScore;
+    }
+
+    int pick = -1, pickDiscard = 0;
+    for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i) {
+      const CardStateThink& c = cand[i];
+      if (c.score > target) continue;
+      const int d = discard(c);
+      if (pick < 0 || (c.suit == SUIT_SPADES && cand[pick].suit != SUIT_SPADES) || d > pickDiscard) {
+        pick = i;
+        pickDiscard = d;
+      }
+    }
+    if (pick >= 0) return cand[pick].index;
+
+    size_t low = 0;
+    for (size_t i = 1; i < cand.size(); ++i)
+      if (cand[i].score < cand[low].score) low = i;
+    return cand[low].index;
+  }
+
+  const PlayerType s;
+  const GameRules::CandidateList& cand;
+  std::array<int, 5> cnt{};
+  const Table table;
+
+  PlayerType p = PLAYER_LEFT, nx = PLAYER_LEFT, pv = PLAYER_LEFT, leader = PLAYER_LEFT, winner = PLAYER_LEFT;
+  bool leading = true;
+  int bestSuit = 0, bestValue = 0, bestScore = -1;
+  int ledSuit = 0;
+  bool holdsLed = false;
+  const CardState* partnerCard = nullptr;
+  int partnerScore = -1;
+  int bidsUs = 0, bidsThem = 0, tricksUs = 0, tricksThem = 0;
+  bool ownNil = false, wantTricks = true, coverNil = false, smart = false, contest = false;
+  bool allFollow = true, allFollow2 = true;
+};
+
+}  // namespace
+
+int GameRules::thinkPlayerBid(PlayerType player) {
+  if (!isSeat(player)) return -1;
+  PlayerState& me = gstate.players[player];
+  const auto& hand = me.hand;
+
+  int spades = 0;
+  bool honour = false;
+  for (const CardState& c : hand) {
+    if (c.suit == SUIT_SPADES) ++spades;
+    if (c.value == VALUE_KING || c.value == VALUE_ACE) honour = true;
+  }
+
+  if (spades <= 3 && !honour) {
+    // Every suit's lowest card must be 7 or lower, its second-lowest a jack or lower, and so on.
+    bool fails = false;
+    for (const CardState& c : hand) {
+      if (!isSuit(c.suit) || !isValue(c.value)) continue;
+      int k = 1;
+      for (const CardState& o : hand)
+        if (o.suit == c.suit && o.value < c.value) ++k;
+      if ((c.value - 2) / k > std::max(3, 6 - k)) {
+        fails = true;
+        break;
+      }
+    }
+    if (!fails) {
+      me.bid = 0;
+      return 0;
+    }
+  }
+
+  int points = 50;
+  for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
+    std::array<bool, 15> held{};
+    int m = 0;
+    for (const CardState& c : hand)
+      if (c.suit == suit && isValue(c.value)) {
+        held[c.value] = true;
+        ++m;
+      }
+    const bool trumps = suit == SUIT_SPADES;
+    int h = 0;  // aces and kings of the suit above the card
+    for (int v = VALUE_ACE; v >= VALUE_QUEEN; --v) {
+      if (!held[v]) continue;
+      if (v == VALUE_ACE) {
+        points += trumps ? 100 : 90;
+        ++h;
+      } else if (v == VALUE_KING) {
+        if (m >= 2) points += trumps ? 100 : (h >= 1 ? (m < 5 ? 80 : 60) : (m < 5 ? 60 : 40));
+        ++h;
+      } else if (m >= 3) {
+        points += trumps ? 60 + 20 * h : (h >= 1 ? (m < 5 ? 40 : 20) : (m < 5 ? 30 : 10));
+      }
+    }
+    if (trumps && m > 3) points += 100 * (m - 3);
+  }
+
+  int b = points >= 100 ? points / 100 : 1;
+  const int partner = bidOrZero(getOppositePlayer(player));
+  const int next = bidOrZero(getNextPlayer(player));
+  const int prev = bidOrZero(getPrevPlayer(player));
+  b = std::min(b, 13 - partner);
+  if (b > 13 - (partner + next + prev) && b > 1) b -= 1;
+  b = std::max(b, 0);
+
+  me.bid = b;
+  if (player != PLAYER_BOTTOM && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
+  return b;
+}
+
+int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list) {
+  if (!isSeat(player)) return -1;
+  const auto& hand = gstate.players[player].hand;
+  CandidateList cand;
+  for (int idx : list) {
+    if (idx < 0 || idx >= static_cast<int>(hand.size())) continue;
+    const CardState& c = hand[idx];
+    if (!isSuit(c.suit) || !isValue(c.value)) continue;
+    // The suit and value are checked above, so score and order id follow directly.
+    const int score = c.suit == SUIT_SPADES ? c.value + 11 : c.value - 2;
+    cand.push_back(CardStateThink{c.suit, c.value, idx, score, (c.suit - 1) * 13 + c.value - 2});
+  }
+  if (cand.empty()) return -1;
+  if (cand.size() == 1) return cand[0].index;
+  return Decision(player, cand).choose();
+}
+
+int GameRules::getAIcardValue(PlayerType player, CardSuits suit, CardValues value) {
+  return controlValue(Table(player), player, suit, value);
+}
+
+int GameRules::getAIcardValueToDiscard(PlayerType player, int idx) { return discardValue(Table(player), player, idx); }

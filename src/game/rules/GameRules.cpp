@@ -1,0 +1,191 @@
+// The round and trick flow: legal cards, playing a card, the trick's winner and history, the end of a
+// trick and of a round, and the next round. The table's frame-driven advance calls these in order.
+#include "game/rules/GameRules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/rules/TableEvents.h"
+
+namespace {
+
+bool isSeat(int p) { return p >= 0 && p <= 3; }
+
+// The seat's card on the table in this trick, or null.
+const CardState* tableCard(int seat) {
+  if (!isSeat(seat)) return nullptr;
+  const PlayerState& p = GameRules::gstate.players[seat];
+  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
+  return &p.hand[p.card_id];
+}
+
+void requestThink() {
+  if (GameRules::tableEvents != nullptr) GameRules::tableEvents->requestThink();
+}
+
+void markPlayed(const CardState& card) {
+  const int id = GameRules::getCardOrderId(card);
+  if (id >= 0 && id < static_cast<int>(GameRules::gstate.out.size())) GameRules::gstate.out[id] = 1;
+  if (card.suit == SUIT_SPADES) GameRules::gstate.can_spades = 1;
+}
+
+}  // namespace
+
+void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
+  list.clear();
+  if (!isSeat(player)) return;
+  const auto& hand = gstate.players[player].hand;
+  const int n = static_cast<int>(hand.size());
+  // Collected in locals first: the list's count then stays in a register while the hand is walked.
+  std::array<int, 13> picked{};
+  int count = 0;
+  auto pickAll = [&] {
+    count = 0;
+    for (int i = 0; i < n && count < 13; ++i) picked[count++] = i;
+  };
+
+  // Branch-free selection: which cards match is unpredictable, a mispredicted branch per card is not.
+  const int limit = n < 13 ? n : 13;
+  const CardState* led = gstate.turn_counter != 0 ? tableCard(getFirstPlayer()) : nullptr;
+  if (led != nullptr) {
+    const CardSuits suit = led->suit;
+    for (int i = 0; i < limit; ++i) {
+      picked[count] = i;
+      count += hand[i].suit == suit;
+    }
+  } else {
+    const bool spadesOpen = gstate.can_spades == 1;
+    for (int i = 0; i < limit; ++i) {
+      picked[count] = i;
+      count += spadesOpen || hand[i].suit != SUIT_SPADES;
+    }
+  }
+  if (count == 0) pickAll();
+  list.assign(picked, static_cast<size_t>(count));
+}
+
+void GameRules::thinkPlayerCard(PlayerType player) {
+  if (!isSeat(player)) return;
+  PlayerState& p = gstate.players[player];
+  if (p.hand.empty()) {
+    thinkPlayerTurnNext();
+    return;
+  }
+
+  CardIndexList list;
+  thinkPlayableCards(list, player);
+  if (list.size() >= 2)
+    p.card_id = thinkPlayerCardInner(player, list);
+  else if (list.size() == 1)
+    p.card_id = list[0];
+  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) p.card_id = 0;
+
+  markPlayed(p.hand[p.card_id]);
+  requestThink();
+}
+
+int GameRules::pushCard(engine::Node* node) {
+  const int i = getCardId(node, PLAYER_BOTTOM);
+  if (i < 0) return -1;
+  PlayerState& p = gstate.players[PLAYER_BOTTOM];
+  markPlayed(p.hand[i]);
+  p.card_id = i;
+  requestThink();
+  return getCardOrderId(p.hand[i]);
+}
+
+void GameRules::thinkPlayerTurnNext() {
+  gstate.turn_counter += 1;
+  if (gstate.turn_counter <= 3) gstate.turn = getNextPlayer(gstate.turn);
+  requestThink();
+}
+
+PlayerType GameRules::thinkTrickPlayer() {
+  PlayerType w = getFirstPlayer();
+  const CardState* led = tableCard(w);
+  if (led == nullptr) return w;
+  int best = getCardScore(*led);
+  const CardSuits ledSuit = led->suit;
+  for (int i = 0; i < 4; ++i) {
+    if (i == w) continue;
+    const CardState* c = tableCard(i);
+    if (c == nullptr) continue;
+    const int x = getCardScore(*c);
+    if (x > best && (c->suit == SUIT_SPADES || c->suit == ledSuit)) {
+      w = PlayerType(i);
+      best = x;
+    }
+  }
+  return w;
+}
+
+void GameRules::increasePlayerTricks(PlayerType player) {
+  if (isSeat(player)) gstate.players[player].tricks += 1;
+}
+
+void GameRules::memoryHistory(PlayerType winner) {
+  if (!isSeat(winner)) return;
+  HistoryState page;
+  for (int i = 0; i < 4; ++i) {
+    const CardState* c = tableCard(i);
+    if (c == nullptr) return;
+    page.cards[i] = CardState{nullptr, c->suit, c->value, CARD_POS_HAND, false};
+  }
+  page.trick_player = winner;
+  if (gstate.history.capacity() < 13) gstate.history.reserve(13);
+  gstate.history.push_back(page);
+}
+
+void GameRules::clearHistory() {
+  if (tableEvents != nullptr) tableEvents->historyCleared();
+  gstate.history.clear();
+}
+
+void GameRules::removeSweptCards() {
+  for (PlayerState& p : gstate.players) {
+    // A swept card becomes an empty record, and empty records leave the hand. Compacted without
+    // branches: which record goes is unpredictable.
+    size_t kept = 0;
+    for (size_t i = 0; i < p.hand.size(); ++i) {
+      const CardState c = p.hand[i];
+      const bool swept = c.position >= CARD_POS_AWAY_LEFT && c.position <= CARD_POS_AWAY_BOTTOM;
+      const bool empty = c.node == nullptr && c.position == CARD_POS_NONE && c.suit == 0 && c.value == 0;
+      p.hand[kept] = c;
+      kept += !swept && !empty;
+    }
+    p.hand.resize(kept);
+  }
+}
+
+void GameRules::thinkPlayerTurnReload(PlayerType winner) {
+  if (!isSeat(winner)) return;
+  for (PlayerState& p : gstate.players) p.card_id = -1;
+  gstate.turn = winner;
+  gstate.turn_counter = 0;
+  checkGameEnd();
+  requestThink();
+}
+
+void GameRules::checkGameEnd() {
+  if (!gstate.players[PLAYER_BOTTOM].hand.empty()) return;
+  gstate.step = 5;
+  if (tableEvents != nullptr) tableEvents->roundEnded();
+}
+
+void GameRules::resetNewRound() {
+  gstate.step = 0;
+  gstate.round += 1;
+  gstate.turn = getTurnFromRound(gstate.round);
+  gstate.turn_counter = 0;
+  gstate.can_spades = 0;
+
+  if (tableEvents != nullptr) tableEvents->roundClearing();
+  for (PlayerState& p : gstate.players) {
+    p.hand.clear();
+    p.card_id = -1;
+  }
+  clearHistory();
+  initPlayers();
+
+  if (tableEvents != nullptr) tableEvents->roundDealt();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The rules of the game as static operations over the one game in progress (gstate), so they run
+// without a table; the table class derives from GameRules and reads them as Game::thinkPlayerBid.
+#include "game/rules/FixedList.h"
+#include "game/rules/GameResult.h"
+#include "game/rules/GameState.h"
+
+class TableEvents;
+
+class GameRules {
+ public:
+  // Indexes into a seat's hand (legal cards), and the card choice's candidates.
+  using CardIndexList = FixedList<int, 13>;
+  using CandidateList = FixedList<CardStateThink, 13>;
+
+  // Seats (GameState.cpp). Out-of-range seats give a fixed real seat, so no caller indexes past the seats.
+  static PlayerType getNextPlayer(PlayerType player);
+  static PlayerType getPrevPlayer(PlayerType player);
+  static PlayerType getOppositePlayer(PlayerType player);
+  // The seat that opens the current round, from gstate.round; the argument plays no part.
+  static PlayerType getTurnFromRound(int unused);
+  // The seat that led the current trick.
+  static PlayerType getFirstPlayer();
+  static CardPositions getPositionCard(PlayerType player);
+
+  // Cards (GameState.cpp). Order id (suit - 1) * 13 + value - 2, -1 for a card that does not exist;
+  // card score value - 2, spades value + 11, -1 for a card that does not exist.
+  static int getCardOrderId(CardSuits suit, CardValues value);
+  static int getCardOrderId(const CardState& card);
+  // Suit and value of an order id; both 0 when the id is outside 0..51.
+  static void getCardFromOrderId(int orderId, CardSuits& suit, CardValues& value);
+  static int getCardScore(CardSuits suit, CardValues value);
+  static int getCardScore(const CardState& card);
+  static int getCardScore(int orderId);
+  // Card 1 beats card 2 whatever was led: same suit and higher, or a spade on a non-spade.
+  static bool cardIsBigger(int suit1, int value1, int suit2, int value2);
+
+  // Hands (GameState.cpp). A card the seat has on the table in this trick still counts as held.
+  static bool getPlayerCardsHave(PlayerType player, CardSuits suit);
+  static int getPlayerCardsCount(PlayerType player, CardSuits suit);
+  // Cards of the suit nobody has played yet this round (whoever holds them).
+  static int getCardsCountInHands(CardSuits suit);
+  static bool getPlayerCardsHave(const CandidateList& list, CardSuits suit);
+  // Index in the seat's hand of the card drawn by node; -1 for null or an unknown node.
+  static int getCardId(engine::Node* node, PlayerType player);
+  // Diamonds, clubs, hearts, spades, each ascending; records without a real suit are dropped.
+  static void sortHand(PlayerType player);
+  // Deals four new sorted hands from the generator (52 draws) and resets bids and tricks.
+  static void initPlayers();
+
+  // Round and trick flow (GameRules.cpp).
+  // Indexes of the seat's cards that may be played now, in hand order.
+  static void thinkPlayableCards(CardIndexList& list, PlayerType player);
+  // Chooses the seat's card with the computer rules and marks it played; requests the advance.
+  static void thinkPlayerCard(PlayerType player);
+  // The human's card drawn by node goes to the table; its order id, or -1 when node is not a bottom card.
+  static int pushCard(engine::Node* node);
+  // A card has landed: count it and pass the turn on while the trick is open.
+  static void thinkPlayerTurnNext();
+  // The seat whose card wins the current trick.
+  static PlayerType thinkTrickPlayer();
+  static void increasePlayerTricks(PlayerType player);
+  // Appends the current trick with its winner to the history; nothing when a seat has no card down.
+  static void memoryHistory(PlayerType winner);
+  static void clearHistory();
+  // Empties the records of swept cards (away positions) and removes them from the hands.
+  static void removeSweptCards();
+  // After the sweep: the winner leads, the table is clear, and the round may be over.
+  static void thinkPlayerTurnReload(PlayerType winner);
+  // Ends the round (step 5) once the bottom hand is empty.
+  static void checkGameEnd();
+  // Next round: the opener moves on, new hands are dealt, bidding starts again.
+  static void resetNewRound();
+
+  // Bidding and card choice (GameAI.cpp). Deterministic; nothing is drawn from the generator.
+  // Stores and returns the seat's computer bid; -1 for a seat out of range.
+  static int thinkPlayerBid(PlayerType player);
+  // Hand index of the card the seat plays from the legal indexes; -1 when none of them is valid.
+  static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list);
+  // Control value: >= 0 when no card outside the seat's hand can beat the card in its suit.
+  static int getAIcardValue(PlayerType player, CardSuits suit, CardValues value);
+  // Discard value of the seat's hand card idx: high for a card likely to take a trick later.
+  static int getAIcardValueToDiscard(PlayerType player, int idx);
+
+  // Scoring and game end (GameScoring.cpp).
+  static void thinkGameResults(GameResult& we, GameResult& them);
+  // Adds the round's results to the running totals.
+  static void memoryGameEndResults();
+  static bool isGameFinal(int a, int b);
+  static bool isGameFinal();
+  // Counts the confirmed round and tells the table; whether the game is over. False without a game.
+  static bool checkGameFinal();
+  static int getScoreWe();
+  static int getScoreThem();
+
+  // The game in progress; "a game exists" means gstate.exist.
+  static GameState gstate;
+  // The table's difficulty (0..2); 2 makes the left and right seats play smart.
+  static int difficulty;
+  // The live table's hooks, or null.
+  static TableEvents* tableEvents;
+};

@@ -1,0 +1,218 @@
+// Seats, card numbering, hand queries, sorting and the deal; the rules' static state.
+// Everything here only reads or writes GameRules::gstate.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "game/rules/GameRules.h"
+#include "game/rules/Mt19937.h"
+
+GameState GameRules::gstate;
+int GameRules::difficulty = 0;
+TableEvents* GameRules::tableEvents = nullptr;
+
+namespace {
+
+bool isSeat(int p) { return p >= 0 && p <= 3; }
+bool isSuit(int s) { return s >= 1 && s <= 4; }
+bool isValue(int v) { return v >= 2 && v <= 14; }
+
+}  // namespace
+
+PlayerType GameRules::getNextPlayer(PlayerType player) {
+  switch (player) {
+    case PLAYER_LEFT:
+      return PLAYER_TOP;
+    case PLAYER_TOP:
+      return PLAYER_RIGHT;
+    case PLAYER_RIGHT:
+      return PLAYER_BOTTOM;
+    default:
+      return PLAYER_LEFT;
+  }
+}
+
+PlayerType GameRules::getPrevPlayer(PlayerType player) {
+  switch (player) {
+    case PLAYER_LEFT:
+      return PLAYER_BOTTOM;
+    case PLAYER_TOP:
+      return PLAYER_LEFT;
+    case PLAYER_RIGHT:
+      return PLAYER_TOP;
+    case PLAYER_BOTTOM:
+      return PLAYER_RIGHT;
+    default:
+      return PLAYER_LEFT;
+  }
+}
+
+PlayerType GameRules::getOppositePlayer(PlayerType player) {
+  switch (player) {
+    case PLAYER_LEFT:
+      return PLAYER_RIGHT;
+    case PLAYER_TOP:
+      return PLAYER_BOTTOM;
+    case PLAYER_RIGHT:
+      return PLAYER_LEFT;
+    default:
+      return PLAYER_TOP;
+  }
+}
+
+PlayerType GameRules::getTurnFromRound(int) {
+  int n = gstate.round % 4;
+  if (n < 0) n = -n;
+  PlayerType p = PLAYER_BOTTOM;
+  for (int i = 0; i < n; ++i) p = getNextPlayer(p);
+  return p;
+}
+
+PlayerType GameRules::getFirstPlayer() {
+  // Stepping back c seats round the table, in closed form: the trick flow asks this several times a card.
+  const int c = std::clamp(gstate.turn_counter, 0, 3);
+  const int turn = gstate.turn;
+  if (c == 0) return gstate.turn;
+  // A seat out of range steps back to the left seat first, like getPrevPlayer.
+  const int start = isSeat(turn) ? turn : PLAYER_LEFT + 1;
+  return PlayerType((start - c + 4) % 4);
+}
+
+CardPositions GameRules::getPositionCard(PlayerType player) {
+  switch (player) {
+    case PLAYER_LEFT:
+      return CARD_POS_TABLE_LEFT;
+    case PLAYER_TOP:
+      return CARD_POS_TABLE_TOP;
+    case PLAYER_RIGHT:
+      return CARD_POS_TABLE_RIGHT;
+    case PLAYER_BOTTOM:
+      return CARD_POS_TABLE_BOTTOM;
+    default:
+      return CARD_POS_NONE;
+  }
+}
+
+int GameRules::getCardOrderId(CardSuits suit, CardValues value) {
+  if (!isSuit(suit) || !isValue(value)) return -1;
+  return suit * 13 + value - 15;
+}
+
+int GameRules::getCardOrderId(const CardState& card) { return getCardOrderId(card.suit, card.value); }
+
+void GameRules::getCardFromOrderId(int orderId, CardSuits& suit, CardValues& value) {
+  if (orderId < 0 || orderId > 51) {
+    suit = CardSuits(0);
+    value = CardValues(0);
+    return;
+  }
+  suit = CardSuits(orderId / 13 + 1);
+  value = CardValues(orderId % 13 + 2);
+}
+
+int GameRules::getCardScore(CardSuits suit, CardValues value) {
+  if (!isSuit(suit) || !isValue(value)) return -1;
+  return suit == SUIT_SPADES ? value + 11 : value - 2;
+}
+
+int GameRules::getCardScore(const CardState& card) { return getCardScore(card.suit, card.value); }
+
+int GameRules::getCardScore(int orderId) {
+  if (orderId < 0 || orderId > 51) return -1;
+  return orderId < 13 ? orderId + 13 : orderId % 13;
+}
+
+bool GameRules::cardIsBigger(int suit1, int value1, int suit2, int value2) {
+  if (suit1 == suit2) return value1 > value2;
+  return suit1 == SUIT_SPADES;
+}
+
+bool GameRules::getPlayerCardsHave(PlayerType player, CardSuits suit) {
+  if (!isSeat(player)) return false;
+  for (const CardState& c : gstate.players[player].hand)
+    if (c.suit == suit) return true;
+  return false;
+}
+
+int GameRules::getPlayerCardsCount(PlayerType player, CardSuits suit) {
+  if (!isSeat(player)) return 0;
+  int n = 0;
+  for (const CardState& c : gstate.players[player].hand)
+    if (c.suit == suit) ++n;
+  return n;
+}
+
+int GameRules::getCardsCountInHands(CardSuits suit) {
+  if (!isSuit(suit)) return 0;
+  const int first = (suit - 1) * 13;
+  const int last = std::min<int>(first + 13, static_cast<int>(gstate.out.size()));
+  int n = 0;
+  for (int i = first; i < last; ++i)
+    if (gstate.out[i] == 0) ++n;
+  return n;
+}
+
+bool GameRules::getPlayerCardsHave(const CandidateList& list, CardSuits suit) {
+  for (const CardStateThink& c : list)
+    if (c.suit == suit) return true;
+  return false;
+}
+
+int GameRules::getCardId(engine::Node* node, PlayerType player) {
+  if (node == nullptr || !isSeat(player)) return -1;
+  const auto& hand = gstate.players[player].hand;
+  for (size_t i = 0; i < hand.size(); ++i)
+    if (hand[i].node == node) return static_cast<int>(i);
+  return -1;
+}
+
+void GameRules::sortHand(PlayerType player) {
+  if (!isSeat(player)) return;
+  auto& hand = gstate.players[player].hand;
+  // Red, black, red, black (diamonds, clubs, hearts, spades), with the trumps at the right-hand end
+  // of the bottom hand. Index by suit number; 4 marks a record that is not a card.
+  constexpr int suitRank[5] = {4, 3, 1, 0, 2};
+  auto key = [&](const CardState& c) { return isSuit(c.suit) ? suitRank[c.suit] * 16 + c.value : 4 * 16; };
+  std::erase_if(hand, [&](const CardState& c) { return !isSuit(c.suit); });
+  // Insertion sort: a hand has at most 13 cards, and equal keys (a damaged record) keep their order.
+  for (size_t i = 1; i < hand.size(); ++i) {
+    const CardState c = hand[i];
+    const int k = key(c);
+    size_t j = i;
+    for (; j > 0 && key(hand[j - 1]) > k; --j) hand[j] = hand[j - 1];
+    hand[j] = c;
+  }
+}
+
+void GameRules::initPlayers() {
+  gstate.out.assign(52, 0);
+
+  // The deck as order ids (suit 1..4, each 2..ace): drawing card i removes it and moves the later
+  // cards down one place. This draw order fixes every deal for a given seed.
+  std::array<int, 52> deck;
+  for (int i = 0; i < 52; ++i) deck[i] = i;
+  int size = 52;
+  for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
+    auto& hand = gstate.players[p].hand;
+    hand.clear();
+    hand.reserve(13);
+    const CardPositions position = p == PLAYER_BOTTOM ? CARD_POS_HAND_ENABLED : CARD_POS_HAND;
+    uint64_t drawn = 0;
+    for (int n = 0; n < 13; ++n) {
+      const int i = Mt19937::rand(size);
+      drawn |= uint64_t{1} << deck[i];
+      std::copy(deck.begin() + i + 1, deck.begin() + size, deck.begin() + i);
+      --size;
+    }
+    // Emitting the drawn cards in hand order gives exactly what sortHand would make of them.
+    for (int suit : {SUIT_DIAMONDS, SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES})
+      for (uint64_t left = (drawn >> ((suit - 1) * 13)) & 0x1FFF; left != 0; left &= left - 1)
+        hand.push_back(CardState{nullptr, CardSuits(suit), CardValues(std::countr_zero(left) + 2), position, false});
+  }
+
+  for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
+    gstate.players[p].bid = p == PLAYER_BOTTOM ? 0 : -1;
+    gstate.players[p].tricks = 0;
+  }
+}

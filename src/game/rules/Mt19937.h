@@ -1,0 +1,17 @@
+#pragma once
+// The program's one random generator: 32-bit Mersenne Twister with the standard seeding, one word per
+// draw, so its raw outputs equal std::mt19937's. Only the deal and a fresh profile's number draw from it.
+#include <array>
+#include <cstdint>
+
+class Mt19937 {
+ public:
+  static void seed(unsigned s);
+  // Next output as a non-negative int: the absolute value of the tempered word read as signed.
+  static int rnd();
+  // rnd() modulo n, in 0..n-1 for n > 0; 0 for n <= 0.
+  static int rand(int n);
+
+  static std::array<uint32_t, 624> mt;
+  static int k;
+};

@@ -1,0 +1,129 @@
+// The rules-only game driver: deal, bids from the opener, tricks in turn order, results, next round.
+#include "game/rules/SelfPlay.h"
+
+#include "game/rules/GameRules.h"
+#include "game/rules/Mt19937.h"
+#include "game/rules/Transcript.h"
+
+namespace {
+
+using R = GameRules;
+
+CardPositions awayPosition(PlayerType winner) {
+  switch (winner) {
+    case PLAYER_LEFT:
+      return CARD_POS_AWAY_LEFT;
+    case PLAYER_TOP:
+      return CARD_POS_AWAY_TOP;
+    case PLAYER_RIGHT:
+      return CARD_POS_AWAY_RIGHT;
+    default:
+      return CARD_POS_AWAY_BOTTOM;
+  }
+}
+
+bool hasCardDown(const PlayerState& p) { return p.card_id >= 0 && p.card_id < static_cast<int>(p.hand.size()); }
+
+// Bidding as the table runs it: the seats from the opener up to the human, the human (here the
+// computer bid for the bottom seat), then every seat still without a bid in seat order.
+void playBidding(SelfPlaySummary& summary) {
+  GameState& g = R::gstate;
+  for (PlayerType p = g.turn; p != PLAYER_BOTTOM; p = R::getNextPlayer(p)) {
+    if (g.players[p].bid != -1) continue;
+    R::thinkPlayerBid(p);
+    ++summary.decisions;
+  }
+  g.players[PLAYER_BOTTOM].bid = 0;
+  g.step = 1;
+  R::thinkPlayerBid(PLAYER_BOTTOM);
+  ++summary.decisions;
+  for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT}) {
+    if (g.players[p].bid != -1) continue;
+    R::thinkPlayerBid(p);
+    ++summary.decisions;
+  }
+  g.step = 4;
+}
+
+// The tricks of one round, advance by advance; false when the flow stalls (a damaged state).
+bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
+  GameState& g = R::gstate;
+  int trick = 0;
+  // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
+  for (int guard = 0; g.step == 4; ++guard) {
+    if (guard > 13 * 9 + 4) return false;
+    if (g.turn_counter > 3) {
+      const PlayerType leader = R::getFirstPlayer();
+      const PlayerType w = R::thinkTrickPlayer();
+      for (PlayerState& p : g.players)
+        if (hasCardDown(p)) p.hand[p.card_id].position = awayPosition(w);
+      const size_t pages = g.history.size();
+      R::memoryHistory(w);
+      if (g.history.size() != pages + 1) return false;
+      if (transcript != nullptr) Transcript::appendTrick(*transcript, ++trick, leader, g.history.back());
+      R::increasePlayerTricks(w);
+      R::removeSweptCards();
+      R::thinkPlayerTurnReload(w);
+      continue;
+    }
+    const PlayerType s = g.turn;
+    PlayerState& p = g.players[s];
+    if (!hasCardDown(p)) {
+      if (p.hand.empty()) return false;
+      if (s == PLAYER_BOTTOM && p.hand.size() <= 1) {
+        p.card_id = 0;  // the human's last card goes without a touch
+      } else {
+        R::thinkPlayerCard(s);
+        ++summary.decisions;
+      }
+      continue;
+    }
+    p.hand[p.card_id].position = R::getPositionCard(s);
+    R::thinkPlayerTurnNext();
+  }
+  return g.step == 5;
+}
+
+}  // namespace
+
+SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript) {
+  SelfPlaySummary summary;
+  summary.seed = seed;
+  summary.difficulty = difficulty;
+
+  R::difficulty = difficulty;
+  Mt19937::seed(seed);
+  R::gstate = GameState{};
+  R::initPlayers();
+  R::gstate.exist = true;
+  if (transcript != nullptr) Transcript::appendGame(*transcript, seed, difficulty);
+
+  while (summary.rounds < kMaxRounds) {
+    if (transcript != nullptr) {
+      Transcript::appendRound(*transcript);
+      Transcript::appendHands(*transcript);
+    }
+    playBidding(summary);
+    if (transcript != nullptr) Transcript::appendBids(*transcript);
+    if (!playTricks(summary, transcript)) break;
+
+    GameResult we, them;
+    R::thinkGameResults(we, them);
+    if (transcript != nullptr) {
+      Transcript::appendResult(*transcript, "we", we);
+      Transcript::appendResult(*transcript, "them", them);
+    }
+    R::memoryGameEndResults();
+    ++summary.rounds;
+    if (R::checkGameFinal()) {
+      summary.finished = true;
+      if (transcript != nullptr) Transcript::appendEnd(*transcript);
+      break;
+    }
+    R::resetNewRound();
+  }
+
+  summary.scoreWe = R::gstate.score_we;
+  summary.scoreThem = R::gstate.score_them;
+  return summary;
+}

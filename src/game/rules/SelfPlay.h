@@ -1,0 +1,24 @@
+#pragma once
+// A whole game with the computer rules at all four seats and no table: the rules are called in the
+// order the table's flow calls them, so the transcript equals the app's self-play for the same seed.
+#include <string>
+
+struct SelfPlaySummary {
+  unsigned seed = 0;
+  int difficulty = 0;
+  int rounds = 0;
+  int scoreWe = 0;
+  int scoreThem = 0;
+  long long decisions = 0;  // computer bids and card choices
+  bool finished = false;    // false when the round cap was reached or the flow stalled
+};
+
+class SelfPlay {
+ public:
+  // A game that has not ended after this many rounds is abandoned (reported, never hidden).
+  static constexpr int kMaxRounds = 1000;
+
+  // Plays one game on GameRules::gstate (call it without a live table); appends the transcript to
+  // transcript when it is not null.
+  static SelfPlaySummary playGame(unsigned seed, int difficulty, std::string* transcript);
+};

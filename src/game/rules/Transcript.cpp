@@ -1,0 +1,118 @@
+// Formatting of the self-play transcript's records.
+#include "game/rules/Transcript.h"
+
+#include "game/rules/GameRules.h"
+
+namespace {
+
+void appendInt(std::string& out, long long v) { out += std::to_string(v); }
+
+void appendField(std::string& out, const char* key, long long v) {
+  out += ' ';
+  out += key;
+  out += '=';
+  appendInt(out, v);
+}
+
+}  // namespace
+
+const char* Transcript::seatName(PlayerType player) {
+  switch (player) {
+    case PLAYER_LEFT:
+      return "left";
+    case PLAYER_TOP:
+      return "top";
+    case PLAYER_RIGHT:
+      return "right";
+    case PLAYER_BOTTOM:
+      return "bottom";
+    default:
+      return "none";
+  }
+}
+
+void Transcript::appendCard(std::string& out, const CardState& card) {
+  static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  static const char suits[] = {'S', 'C', 'D', 'H'};
+  if (card.suit < 1 || card.suit > 4 || card.value < 2 || card.value > 14) {
+    out += "--";
+    return;
+  }
+  out += ranks[card.value - 2];
+  out += suits[card.suit - 1];
+}
+
+void Transcript::appendGame(std::string& out, unsigned seed, int difficulty) {
+  out += "game";
+  appendField(out, "seed", seed);
+  appendField(out, "difficulty", difficulty);
+  out += '\n';
+}
+
+void Transcript::appendRound(std::string& out) {
+  out += "round ";
+  appendInt(out, GameRules::gstate.round);
+  out += " opener=";
+  out += seatName(GameRules::gstate.turn);
+  out += '\n';
+}
+
+void Transcript::appendHands(std::string& out) {
+  for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
+    out += "hand ";
+    out += seatName(PlayerType(p));
+    for (const CardState& c : GameRules::gstate.players[p].hand) {
+      out += ' ';
+      appendCard(out, c);
+    }
+    out += '\n';
+  }
+}
+
+void Transcript::appendBids(std::string& out) {
+  out += "bids";
+  for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p)
+    appendField(out, seatName(PlayerType(p)), GameRules::gstate.players[p].bid);
+  out += '\n';
+}
+
+void Transcript::appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick) {
+  out += "trick ";
+  appendInt(out, number);
+  out += " leader=";
+  out += seatName(leader);
+  for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
+    out += ' ';
+    out += seatName(PlayerType(p));
+    out += '=';
+    appendCard(out, trick.cards[p]);
+  }
+  out += " winner=";
+  out += seatName(PlayerType(trick.trick_player));
+  out += '\n';
+}
+
+void Transcript::appendResult(std::string& out, const char* side, const GameResult& r) {
+  out += "result ";
+  out += side;
+  appendField(out, "bid", r.bid);
+  appendField(out, "tricks", r.tricks);
+  appendField(out, "points", r.points);
+  appendField(out, "nil", r.nil);
+  appendField(out, "bags", r.bags);
+  appendField(out, "penalty", r.bagsPenalty);
+  appendField(out, "round", r.roundPoints);
+  appendField(out, "before", r.scoreBefore);
+  appendField(out, "after", r.scoreAfter);
+  out += '\n';
+}
+
+void Transcript::appendEnd(std::string& out) {
+  const GameState& g = GameRules::gstate;
+  out += "end";
+  appendField(out, "we", g.score_we);
+  appendField(out, "them", g.score_them);
+  out += " winner=";
+  out += g.score_we - g.score_them >= 1 ? "we" : "them";
+  out += '\n';
+}

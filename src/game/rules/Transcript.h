@@ -1,0 +1,24 @@
+#pragma once
+// The self-play transcript's records, one line each ("\n"-terminated, single spaces), shared by the
+// rules-only simulator and the app's robot player so that their transcripts can be compared.
+#include <string>
+
+#include "game/rules/GameResult.h"
+#include "game/rules/GameState.h"
+
+class Transcript {
+ public:
+  // "left", "top", "right", "bottom"; "none" for a value outside the seats.
+  static const char* seatName(PlayerType player);
+  // Rank then suit letter ("10H", "QS"); "--" for a record that is not a card.
+  static void appendCard(std::string& out, const CardState& card);
+
+  // The records below read GameRules::gstate where they print its fields.
+  static void appendGame(std::string& out, unsigned seed, int difficulty);
+  static void appendRound(std::string& out);
+  static void appendHands(std::string& out);
+  static void appendBids(std::string& out);
+  static void appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick);
+  static void appendResult(std::string& out, const char* side, const GameResult& result);
+  static void appendEnd(std::string& out);
+};

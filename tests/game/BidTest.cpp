@@ -1,0 +1,87 @@
+// The computer bid: the Nil check, the point count and the adjustment to the bids already made.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/RulesFixture.h"
+#include "game/rules/TableEvents.h"
+
+namespace {
+
+struct BidCase {
+  const char* name;
+  const char* hand;  // the left seat's hand
+  int partner;       // right's bid (-1 not yet)
+  int next;          // top's bid
+  int prev;          // bottom's bid
+  int bid;
+};
+
+const BidCase kBids[] = {
+    // Point counts with nobody else bid yet.
+    {"BareKingOfSpadesCountsNothing", "2D 3D 9D AD 10C JC 2H 4H 8H 9H 10H JH KS", -1, -1, -1, 1},
+    {"HonoursWithAceAndLength", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", -1, -1, -1, 4},
+    {"LongSpadesWithoutHonours", "4D 5D 6D 10D JD 5C 6H 7H 2S 3S 6S 7S 10S", -1, -1, -1, 2},
+    {"LowCardsEverywhereIsNil", "2D 3D 9D 4C 6C 10C QC 2H 5H JH 3S 5S 8S", -1, -1, -1, 0},
+    {"SecondLowestQueenSpoilsNil", "2D 3D 5D 9D 4C 6C 10C QC 2H QH 3S 5S 8S", -1, -1, -1, 1},
+    {"LowestEightSpoilsNil", "8D 9D 10D 4C 6C 10C QC 2H 5H JH 3S 5S 7S", -1, -1, -1, 1},
+    {"FourSpadesSpoilNil", "2D 3D 4D 2C 3C 4C 2H 3H 4H 2S 3S 4S 5S", -1, -1, -1, 1},
+    {"AceSpoilsNil", "2D 3D 4D 2C 3C 4C 2H 3H 4H 5H 2S 3S AD", -1, -1, -1, 1},
+    {"KingsBelowAceAndQueensInSpades", "2D 3D 4H 5H AC KC QC 2C KS QS AS 3S 4S", -1, -1, -1, 7},
+    {"LongSideSuitHonoursCountLess", "AD KD QD 9D 8D 7D 2C 3C 4C 2H 3H 4H 5S", -1, -1, -1, 2},
+    // Adjustment to the table.
+    {"PartnerBidTwelveCapsAtOne", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 12, -1, -1, 1},
+    {"PartnerBidThirteenGivesZero", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 13, -1, -1, 0},
+    {"OverbidTableTakesOneOff", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 0, 0, 13, 3},
+    {"OverbidTableNeverBelowOne", "2D 3D 9D AD 10C JC 2H 4H 8H 9H 10H JH KS", 2, 5, 8, 1},
+    {"RoomOnTheTableKeepsTheBid", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 3, 3, 3, 4},
+    {"NilNeedsNoRoom", "2D 3D 9D 4C 6C 10C QC 2H 5H JH 3S 5S 8S", 13, 13, 13, 0},
+};
+
+class ComputerBid : public RulesFixture, public testing::WithParamInterface<BidCase> {};
+
+TEST_P(ComputerBid, MatchesTable) {
+  const BidCase& c = GetParam();
+  hand(PLAYER_LEFT, c.hand);
+  seat(PLAYER_LEFT).bid = -1;
+  seat(PLAYER_RIGHT).bid = c.partner;
+  seat(PLAYER_TOP).bid = c.next;
+  seat(PLAYER_BOTTOM).bid = c.prev;
+  EXPECT_EQ(GameRules::thinkPlayerBid(PLAYER_LEFT), c.bid);
+  EXPECT_EQ(seat(PLAYER_LEFT).bid, c.bid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, ComputerBid, testing::ValuesIn(kBids),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BidLabel : public TableEvents {
+ public:
+  std::string log;
+  void updateBid(int bid, PlayerType seat, bool animate) override {
+    log += std::to_string(seat) + ":" + std::to_string(bid) + (animate ? "!" : "") + " ";
+  }
+};
+
+class ComputerBidLabel : public RulesFixture {};
+
+TEST_F(ComputerBidLabel, ShownForComputerSeatsOnlyAndNotForNil) {
+  BidLabel label;
+  GameRules::tableEvents = &label;
+  hand(PLAYER_TOP, "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS");
+  hand(PLAYER_BOTTOM, "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS");
+  hand(PLAYER_RIGHT, "2D 3D 9D 4C 6C 10C QC 2H 5H JH 3S 5S 8S");
+  for (PlayerState& p : g().players) p.bid = -1;
+  GameRules::thinkPlayerBid(PLAYER_TOP);
+  GameRules::thinkPlayerBid(PLAYER_BOTTOM);
+  GameRules::thinkPlayerBid(PLAYER_RIGHT);
+  EXPECT_EQ(label.log, "1:4 ");
+  EXPECT_EQ(seat(PLAYER_BOTTOM).bid, 4);
+  EXPECT_EQ(seat(PLAYER_RIGHT).bid, 0);
+}
+
+TEST_F(ComputerBidLabel, SeatOutOfRangeBidsNothing) {
+  EXPECT_EQ(GameRules::thinkPlayerBid(PlayerType(4)), -1);
+  EXPECT_EQ(GameRules::thinkPlayerBid(PlayerType(-2)), -1);
+}
+
+}  // namespace
