@@ -1,0 +1,225 @@
+// The saved game: gstate as a run of JSON field lines inside "scores.bin", written at fixed moments of a single
+// game and read back at launch into a candidate that replaces gstate only when every check has passed.
+#include <cstdio>
+#include <vector>
+
+#include "engine/Json.h"
+#include "game/Game.h"
+#include "storage/Scores.h"
+
+namespace {
+
+constexpr int kSeats = 4;
+constexpr int kDeckSize = 52;
+constexpr int kMaxHand = 13;
+constexpr int kMaxBid = 13;
+// The last phase of a round and the most cards a trick holds; the flow indexes with both.
+constexpr int kMaxStep = 6;
+constexpr int kMaxTurnCounter = 4;
+constexpr int kBiddingDoneStep = 4;
+// Missing seat fields read as this, which every check rejects.
+constexpr int kMissingSeatField = -255;
+
+const char* const kSeatPrefix[kSeats] = {"g_p-left_", "g_p-top_", "g_p-right_", "g_p-bottom_"};
+
+std::string key(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
+
+std::string numberedKey(const char* format, int number) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, format, number);
+  return buffer;
+}
+
+std::string pageKey(int page, const char* suffix) { return numberedKey("g_page-%02d_", page) + suffix; }
+
+void addCard(std::string& doc, const std::string& cardKey, const CardState& card) {
+  Scores::addIntsToJson(doc, cardKey, {card.suit, card.value, card.position});
+}
+
+// A seat's cards may lie in its hand or, for the one it put down in this trick, at its table position.
+bool isHandPositionOf(int seat, int32_t position) {
+  switch (seat) {
+    case PLAYER_LEFT:
+      return position == CARD_POS_HAND || position == CARD_POS_TABLE_LEFT;
+    case PLAYER_TOP:
+      return position == CARD_POS_HAND || position == CARD_POS_TABLE_TOP;
+    case PLAYER_RIGHT:
+      return position == CARD_POS_HAND || position == CARD_POS_TABLE_RIGHT;
+    default:
+      return position == CARD_POS_HAND_ENABLED || position == CARD_POS_HAND_DISABLED;
+  }
+}
+
+// A stored card: [suit, value, position], at least three entries, a real suit and value.
+bool readCard(const engine::JsonItem& json, const std::string& cardKey, CardState& card) {
+  std::vector<int32_t> fields;
+  Scores::getIntsFromJson(json, cardKey, {}, fields);
+  if (fields.size() < 3) return false;
+  if (fields[0] < SUIT_SPADES || fields[0] > SUIT_HEARTS) return false;
+  if (fields[1] < 2 || fields[1] > VALUE_ACE) return false;
+  card = CardState{};
+  card.suit = CardSuits(fields[0]);
+  card.value = CardValues(fields[1]);
+  card.position = CardPositions(fields[2]);
+  return true;
+}
+
+bool readSeat(const engine::JsonItem& json, int seat, int32_t step, PlayerState& player) {
+  const char* prefix = kSeatPrefix[seat];
+  int32_t handSize = 0;
+  Scores::getIntFromJson(json, key(prefix, "bid"), kMissingSeatField, player.bid);
+  Scores::getIntFromJson(json, key(prefix, "tricks"), kMissingSeatField, player.tricks);
+  Scores::getIntFromJson(json, key(prefix, "card_id"), kMissingSeatField, player.card_id);
+  Scores::getIntFromJson(json, key(prefix, "hand_size"), kMissingSeatField, handSize);
+  if (player.bid < -1 || player.bid > kMaxBid) return false;
+  if (player.bid == -1 && step >= kBiddingDoneStep) return false;
+  if (player.tricks < 0 || player.tricks > kMaxHand) return false;
+  if (handSize < 0 || handSize > kMaxHand) return false;
+  // The trick flow indexes the hand with card_id whenever it is not -1, so it must lie inside a held hand.
+  if (player.card_id < -1) return false;
+  if (handSize != 0 && player.card_id >= handSize) return false;
+  player.hand.clear();
+  player.hand.reserve(kMaxHand);
+  for (int j = 0; j < handSize; ++j) {
+    CardState card;
+    if (!readCard(json, numberedKey((std::string(prefix) + "card_%02d").c_str(), j), card)) return false;
+    if (!isHandPositionOf(seat, card.position)) return false;
+    player.hand.push_back(card);
+  }
+  return true;
+}
+
+// A page with a bad card or winner leaves the round without history; the game itself is still good.
+void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& history) {
+  int32_t pages = 0;
+  Scores::getIntFromJson(json, "g_pages", 0, pages);
+  for (int p = 0; p < pages; ++p) {
+    HistoryState page;
+    Scores::getIntFromJson(json, pageKey(p, "trick_player"), -1, page.trick_player);
+    if (page.trick_player < PLAYER_LEFT || page.trick_player > PLAYER_BOTTOM) {
+      history.clear();
+      return;
+    }
+    for (int seat = 0; seat < kSeats; ++seat) {
+      CardState& card = page.cards[static_cast<size_t>(seat)];
+      if (!readCard(json, pageKey(p, numberedKey("card_%02d", seat).c_str()), card)) {
+        history.clear();
+        return;
+      }
+      card.position = CARD_POS_HAND;
+    }
+    history.push_back(page);
+  }
+}
+
+bool readGame(const engine::JsonItem& json, GameState& game) {
+  bool exist = false;
+  Scores::getBoolFromJson(json, "g_exist", false, exist);
+  if (!exist) return false;
+  int32_t turn = 0;
+  Scores::getIntFromJson(json, "g_score_we", 0, game.score_we);
+  Scores::getIntFromJson(json, "g_score_them", 0, game.score_them);
+  Scores::getIntFromJson(json, "g_score_int", 0, game.score_int);
+  Scores::getIntFromJson(json, "g_round", -1, game.round);
+  Scores::getIntFromJson(json, "g_step", -1, game.step);
+  Scores::getIntFromJson(json, "g_turn", -1, turn);
+  Scores::getIntFromJson(json, "g_turn_counter", -1, game.turn_counter);
+  Scores::getIntFromJson(json, "g_can_spades", 0, game.can_spades);
+  Scores::getIntsFromJson(json, "g_out", {}, game.out);
+  if (game.round < 0 || game.out.size() < kDeckSize) return false;
+  if (game.step < 0 || game.step > kMaxStep) return false;
+  if (turn < PLAYER_LEFT || turn > PLAYER_BOTTOM) return false;
+  if (game.turn_counter < 0 || game.turn_counter > kMaxTurnCounter) return false;
+  game.turn = PlayerType(turn);
+  for (int seat = 0; seat < kSeats; ++seat) {
+    if (!readSeat(json, seat, game.step, game.players[static_cast<size_t>(seat)])) return false;
+  }
+  readHistory(json, game.history);
+  game.exist = true;
+  return true;
+}
+
+}  // namespace
+
+std::string Game::gstate_save;
+bool Game::isMultiplayer = false;
+
+bool Game::saveIsExist() { return gstate.exist; }
+
+void Game::saveNew() {
+  saveDelete();
+  gstate = GameState{};
+}
+
+void Game::saveDelete() { gstate = GameState{}; }
+
+void Game::saveReset() { gstate = GameState{}; }
+
+void Game::save() {
+  if (isMultiplayer) return;
+  gstate_save.clear();
+  if (!saveIsExist()) return;
+  std::string& doc = gstate_save;
+  Scores::addIntToJson(doc, "g_score_we", gstate.score_we);
+  Scores::addIntToJson(doc, "g_score_them", gstate.score_them);
+  Scores::addIntToJson(doc, "g_score_int", gstate.score_int);
+  Scores::addIntToJson(doc, "g_round", gstate.round);
+  Scores::addIntToJson(doc, "g_step", gstate.step);
+  Scores::addIntToJson(doc, "g_turn", gstate.turn);
+  Scores::addIntToJson(doc, "g_turn_counter", gstate.turn_counter);
+  Scores::addIntToJson(doc, "g_can_spades", gstate.can_spades);
+  Scores::addIntsToJson(doc, "g_out", gstate.out);
+  for (int seat = 0; seat < kSeats; ++seat) {
+    const PlayerState& player = gstate.players[static_cast<size_t>(seat)];
+    const char* prefix = kSeatPrefix[seat];
+    Scores::addIntToJson(doc, key(prefix, "bid"), player.bid);
+    Scores::addIntToJson(doc, key(prefix, "tricks"), player.tricks);
+    Scores::addIntToJson(doc, key(prefix, "card_id"), player.card_id);
+    Scores::addIntToJson(doc, key(prefix, "hand_size"), static_cast<int32_t>(player.hand.size()));
+    const std::string cardFormat = std::string(prefix) + "card_%02d";
+    for (size_t j = 0; j < player.hand.size(); ++j) {
+      addCard(doc, numberedKey(cardFormat.c_str(), static_cast<int>(j)), player.hand[j]);
+    }
+  }
+  if (!gstate.history.empty()) {
+    Scores::addIntToJson(doc, "g_pages", static_cast<int32_t>(gstate.history.size()));
+    for (size_t p = 0; p < gstate.history.size(); ++p) {
+      const HistoryState& page = gstate.history[p];
+      const int pageNumber = static_cast<int>(p);
+      Scores::addIntToJson(doc, pageKey(pageNumber, "trick_player"), page.trick_player);
+      for (int seat = 0; seat < kSeats; ++seat) {
+        addCard(doc, pageKey(pageNumber, numberedKey("card_%02d", seat).c_str()),
+                page.cards[static_cast<size_t>(seat)]);
+      }
+    }
+  }
+  Scores::addBoolToJson(doc, "g_exist", true);
+}
+
+void Game::saveToJson(std::string& doc) {
+  if (isMultiplayer || !saveIsExist() || gstate_save.empty()) return;
+  // A fragment that does not stand as a document of its own would spoil the whole scores file.
+  std::string check;
+  check.reserve(gstate_save.size() + 32);
+  Scores::addJsonBegin(check);
+  check += gstate_save;
+  Scores::addJsonEnd(check);
+  const std::unique_ptr<engine::JsonDoc> parsed = engine::JsonDoc::parse(check);
+  if (!parsed) return;
+  bool exist = false;
+  Scores::getBoolFromJson(parsed->root(), "g_exist", false, exist);
+  if (exist) doc += gstate_save;
+}
+
+void Game::saveFromJson(const engine::JsonItem& json) {
+  if (json.isNull()) return;
+  const bool existed = saveIsExist();
+  // Parse into a fresh state and swap only on success, so a damaged save leaves the running game untouched.
+  GameState candidate;
+  if (!readGame(json, candidate)) {
+    if (!existed) saveDelete();
+    return;
+  }
+  gstate = std::move(candidate);
+  save();
+}

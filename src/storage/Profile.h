@@ -1,0 +1,54 @@
+#pragma once
+// The player's settings and lifetime statistics, stored as "profile.json". Screens change a member directly
+// and then call save(); the layer base writes at most once per frame.
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+class Profile {
+ public:
+  // Profile store (Profile.cpp)
+  static void reset();     // every member to its fresh value: device language, a new guest identity
+  static void load();      // reads "profile.json"; a missing or bad document schedules a save of the reset values
+  static void save();      // counts a request; nothing is written now
+  static void saveReal();  // writes "profile.json" now
+
+  // Languages (ProfileLanguage.cpp)
+  static void nextLang();       // en, fr, es, de, then en again; an unknown code gives en
+  static bool useSystemFont();  // the language needs the device font: "ja", "ko", "zh-tw"
+  static int32_t getLangTypeByString(const std::string& code);  // the engine's language number, 0 when unknown
+
+  // Persisted, in document order
+  static time_t timeStamp;
+  static int32_t termsAccepted;
+  static int32_t difficulty;
+  static bool sounds;
+  static bool music;
+  static bool cheats;
+  static int32_t loseCount;
+  static int32_t winsCount;
+  static bool reviewed;
+  static int32_t userId;
+  static std::string userName;
+  static int32_t gamesTotal;
+  static int32_t gamesReview;
+  static int32_t roundsTotal;
+  static time_t lastGameTime;
+  static std::string lang;
+  static int32_t sessionsCount;
+  static time_t installTime;
+  static bool generateLeadSend;
+  static int32_t handsPlayed;
+  static bool system_notifications_enabled;
+
+  // Not persisted
+  static int32_t gamesCurrent;
+  static int32_t roundsCurrent;
+  static int32_t langType;
+  static bool loaded;
+  static int32_t needSave;
+  static int32_t gameVersionCode;
+  static int32_t interstitialRound;
+  static std::mutex loadMutex;
+};

@@ -1,0 +1,440 @@
+// The saved game: its fragment's exact text, round trips of random games, and what the reader rejects.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "StoreFixture.h"
+#include "engine/Json.h"
+#include "game/Game.h"
+#include "storage/Scores.h"
+
+namespace {
+
+using storagetest::documentOf;
+using storagetest::randomValidGame;
+
+CardState card(int suit, int value, CardPositions position) {
+  CardState c;
+  c.suit = CardSuits(suit);
+  c.value = CardValues(value);
+  c.position = position;
+  return c;
+}
+
+// Loads field lines as a whole scores document would carry them.
+void loadFragment(const std::string& fields) {
+  const auto doc = engine::JsonDoc::parse(documentOf(fields));
+  ASSERT_NE(doc, nullptr) << fields;
+  Game::saveFromJson(doc->root());
+}
+
+std::string fragmentOf(const GameState& game) {
+  Game::gstate = game;
+  Game::save();
+  return Game::gstate_save;
+}
+
+// Drops the line of one key from a fragment.
+std::string withoutField(std::string fields, const std::string& key) {
+  const size_t at = fields.find("\"" + key + "\":");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no field " << key;
+    return fields;
+  }
+  fields.erase(at, fields.find('\n', at) + 1 - at);
+  return fields;
+}
+
+// Puts another value text in the line of one key.
+std::string withField(std::string fields, const std::string& key, const std::string& value) {
+  const std::string head = "\"" + key + "\":";
+  const size_t at = fields.find(head);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no field " << key;
+    return fields;
+  }
+  const size_t from = at + head.size();
+  fields.replace(from, fields.find(",\n", from) - from, value);
+  return fields;
+}
+
+// The human must choose in a trick the top seat opened: top's and right's cards lie on the table.
+GameState humanToPlayAfterTopAndRight() {
+  GameState game;
+  game.exist = true;
+  game.score_we = 120;
+  game.score_them = -40;
+  game.score_int = 3;
+  game.round = 2;
+  game.step = 4;
+  game.turn = PLAYER_BOTTOM;
+  game.turn_counter = 2;
+  game.out.assign(52, 0);
+  game.players[PLAYER_LEFT].hand = {card(3, 5, CARD_POS_HAND), card(1, 9, CARD_POS_HAND)};
+  game.players[PLAYER_TOP].hand = {card(2, 14, CARD_POS_TABLE_TOP), card(4, 3, CARD_POS_HAND)};
+  game.players[PLAYER_RIGHT].hand = {card(2, 2, CARD_POS_TABLE_RIGHT), card(1, 4, CARD_POS_HAND)};
+  game.players[PLAYER_BOTTOM].hand = {card(2, 10, CARD_POS_HAND_ENABLED), card(4, 12, CARD_POS_HAND_DISABLED)};
+  game.players[PLAYER_TOP].card_id = 0;
+  game.players[PLAYER_RIGHT].card_id = 0;
+  for (PlayerState& player : game.players) player.bid = 3;
+  game.players[PLAYER_TOP].tricks = 6;
+  game.out[13 + 12] = 1;  // ace of clubs
+  game.out[13 + 0] = 1;   // two of clubs
+  HistoryState page;
+  page.trick_player = PLAYER_TOP;
+  page.cards = {card(3, 2, CARD_POS_HAND), card(3, 14, CARD_POS_HAND), card(3, 9, CARD_POS_HAND),
+                card(3, 7, CARD_POS_HAND)};
+  game.history.assign(11, page);
+  return game;
+}
+
+class SavedGame : public storagetest::StoreFixture {};
+
+TEST_F(SavedGame, FragmentIsExactLayout) {
+  GameState game;
+  game.exist = true;
+  game.score_we = 10;
+  game.score_them = -20;
+  game.score_int = 1;
+  game.round = 3;
+  game.step = 4;
+  game.turn = PLAYER_TOP;
+  game.turn_counter = 1;
+  game.can_spades = 1;
+  game.out.assign(52, 0);
+  game.out[51] = 1;
+  game.players[PLAYER_LEFT].hand = {card(4, 14, CARD_POS_TABLE_LEFT)};
+  game.players[PLAYER_LEFT].card_id = 0;
+  game.players[PLAYER_BOTTOM].hand = {card(1, 2, CARD_POS_HAND_ENABLED), card(3, 10, CARD_POS_HAND_DISABLED)};
+  game.players[PLAYER_LEFT].bid = 2;
+  game.players[PLAYER_TOP].bid = 0;
+  game.players[PLAYER_RIGHT].bid = 4;
+  game.players[PLAYER_BOTTOM].bid = 5;
+  game.players[PLAYER_BOTTOM].tricks = 7;
+  HistoryState page;
+  page.trick_player = PLAYER_RIGHT;
+  page.cards = {card(2, 3, CARD_POS_HAND), card(2, 4, CARD_POS_HAND), card(1, 5, CARD_POS_HAND),
+                card(2, 13, CARD_POS_HAND)};
+  game.history = {page};
+  EXPECT_EQ(fragmentOf(game),
+            "\"g_score_we\":10,\n"
+            "\"g_score_them\":-20,\n"
+            "\"g_score_int\":1,\n"
+            "\"g_round\":3,\n"
+            "\"g_step\":4,\n"
+            "\"g_turn\":1,\n"
+            "\"g_turn_counter\":1,\n"
+            "\"g_can_spades\":1,\n"
+            "\"g_out\":[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+            "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1],\n"
+            "\"g_p-left_bid\":2,\n"
+            "\"g_p-left_tricks\":0,\n"
+            "\"g_p-left_card_id\":0,\n"
+            "\"g_p-left_hand_size\":1,\n"
+            "\"g_p-left_card_00\":[4,14,5],\n"
+            "\"g_p-top_bid\":0,\n"
+            "\"g_p-top_tricks\":0,\n"
+            "\"g_p-top_card_id\":-1,\n"
+            "\"g_p-top_hand_size\":0,\n"
+            "\"g_p-right_bid\":4,\n"
+            "\"g_p-right_tricks\":0,\n"
+            "\"g_p-right_card_id\":-1,\n"
+            "\"g_p-right_hand_size\":0,\n"
+            "\"g_p-bottom_bid\":5,\n"
+            "\"g_p-bottom_tricks\":7,\n"
+            "\"g_p-bottom_card_id\":-1,\n"
+            "\"g_p-bottom_hand_size\":2,\n"
+            "\"g_p-bottom_card_00\":[1,2,2],\n"
+            "\"g_p-bottom_card_01\":[3,10,3],\n"
+            "\"g_pages\":1,\n"
+            "\"g_page-00_trick_player\":2,\n"
+            "\"g_page-00_card_00\":[2,3,1],\n"
+            "\"g_page-00_card_01\":[2,4,1],\n"
+            "\"g_page-00_card_02\":[1,5,1],\n"
+            "\"g_page-00_card_03\":[2,13,1],\n"
+            "\"g_exist\":1,\n");
+}
+
+TEST_F(SavedGame, NoGameGivesEmptyFragmentAndNoKeysInScores) {
+  Game::gstate = humanToPlayAfterTopAndRight();
+  Game::save();
+  ASSERT_FALSE(Game::gstate_save.empty());
+  // The game is over: the record goes, and the next scores save leaves it out.
+  Game::saveDelete();
+  Game::save();
+  EXPECT_TRUE(Game::gstate_save.empty());
+  Scores::saveReal();
+  EXPECT_EQ(readFile("scores.bin").find("\"g_"), std::string::npos);
+}
+
+TEST_F(SavedGame, RandomGamesRoundTripToSameFragment) {
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    const GameState original = randomValidGame(seed);
+    const std::string first = fragmentOf(original);
+    Game::saveDelete();
+    loadFragment(first);
+    ASSERT_TRUE(Game::saveIsExist()) << "seed " << seed << "\n" << first;
+    EXPECT_EQ(Game::gstate, original) << "seed " << seed;
+    // The load itself rebuilds the fragment from the loaded record.
+    EXPECT_EQ(Game::gstate_save, first) << "seed " << seed;
+  }
+}
+
+TEST_F(SavedGame, RoundTripsThroughScoresFile) {
+  const GameState original = humanToPlayAfterTopAndRight();
+  Game::gstate = original;
+  Game::save();
+  Scores::best_scores = {150};
+  Scores::saveReal();
+  Game::saveDelete();
+  Scores::load();
+  EXPECT_TRUE(Scores::loaded);
+  EXPECT_EQ(Game::gstate, original);
+  EXPECT_EQ(Scores::best_scores, std::vector<int32_t>{150});
+}
+
+enum class Outcome { Rejected, Loaded, LoadedWithoutHistory };
+
+struct ReaderCase {
+  const char* name;
+  std::function<std::string()> fragment;
+  Outcome outcome;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+std::string base() { return fragmentOf(humanToPlayAfterTopAndRight()); }
+
+std::string mutated(const std::function<void(GameState&)>& change) {
+  GameState game = humanToPlayAfterTopAndRight();
+  change(game);
+  return fragmentOf(game);
+}
+
+std::string outWith(int entries) {
+  std::string list = "[";
+  for (int i = 0; i < entries; ++i) list += i == 0 ? "0" : ",0";
+  return list + "]";
+}
+
+const ReaderCase kReaderCases[] = {
+    {"HumanToChooseWithTwoCardsOnTable", base, Outcome::Loaded},
+    {"NoExist", [] { return withoutField(base(), "g_exist"); }, Outcome::Rejected},
+    {"ExistFalse", [] { return withField(base(), "g_exist", "0"); }, Outcome::Rejected},
+    {"BottomCardOnTable",
+     [] { return mutated([](GameState& g) { g.players[3].hand[0].position = CARD_POS_TABLE_BOTTOM; }); },
+     Outcome::Rejected},
+    {"BottomCardRaised", [] { return mutated([](GameState& g) { g.players[3].hand[1].position = CARD_POS_RAISED; }); },
+     Outcome::Rejected},
+    {"TopCardAtLeftPosition",
+     [] { return mutated([](GameState& g) { g.players[1].hand[0].position = CARD_POS_TABLE_LEFT; }); },
+     Outcome::Rejected},
+    {"LeftCardAway", [] { return mutated([](GameState& g) { g.players[0].hand[0].position = CARD_POS_AWAY_LEFT; }); },
+     Outcome::Rejected},
+    {"OutWith51", [] { return withField(base(), "g_out", outWith(51)); }, Outcome::Rejected},
+    {"OutWith53", [] { return withField(base(), "g_out", outWith(53)); }, Outcome::Loaded},
+    {"OutMissing", [] { return withoutField(base(), "g_out"); }, Outcome::Rejected},
+    {"StepMissing", [] { return withoutField(base(), "g_step"); }, Outcome::Rejected},
+    {"RoundNegative", [] { return withField(base(), "g_round", "-1"); }, Outcome::Rejected},
+    {"TurnFour", [] { return withField(base(), "g_turn", "4"); }, Outcome::Rejected},
+    {"StepSix", [] { return withField(base(), "g_step", "6"); }, Outcome::Loaded},
+    {"StepSeven", [] { return withField(base(), "g_step", "7"); }, Outcome::Rejected},
+    {"TurnCounterFour", [] { return withField(base(), "g_turn_counter", "4"); }, Outcome::Loaded},
+    {"TurnCounterFive", [] { return withField(base(), "g_turn_counter", "5"); }, Outcome::Rejected},
+    {"CardIdAtHandSizeStep4",
+     [] {
+       return mutated([](GameState& g) {
+         g.players[2].hand.resize(5, g.players[2].hand[1]);
+         g.players[2].card_id = 5;
+       });
+     },
+     Outcome::Rejected},
+    {"CardIdAtHandSizeStep2",
+     [] {
+       return mutated([](GameState& g) {
+         g.step = 2;
+         g.players[2].card_id = 2;
+       });
+     },
+     Outcome::Rejected},
+    {"CardIdBelowMinusOne", [] { return mutated([](GameState& g) { g.players[0].card_id = -2; }); }, Outcome::Rejected},
+    {"EmptyHandAnyCardId",
+     [] {
+       return mutated([](GameState& g) {
+         g.players[0].hand.clear();
+         g.players[0].card_id = 9;
+       });
+     },
+     Outcome::Loaded},
+    {"BidMinusOneBeforeBiddingDone",
+     [] {
+       return mutated([](GameState& g) {
+         g.step = 3;
+         g.players[0].bid = -1;
+       });
+     },
+     Outcome::Loaded},
+    {"BidMinusOneAtStep4", [] { return mutated([](GameState& g) { g.players[0].bid = -1; }); }, Outcome::Rejected},
+    {"BidMinusOneAtStep5",
+     [] {
+       return mutated([](GameState& g) {
+         g.step = 5;
+         g.players[1].bid = -1;
+       });
+     },
+     Outcome::Rejected},
+    {"BidFourteen", [] { return mutated([](GameState& g) { g.players[1].bid = 14; }); }, Outcome::Rejected},
+    {"TricksFourteen", [] { return mutated([](GameState& g) { g.players[1].tricks = 14; }); }, Outcome::Rejected},
+    {"HandSizeMissing", [] { return withoutField(base(), "g_p-right_hand_size"); }, Outcome::Rejected},
+    {"HandSizeBeyondCards", [] { return withField(base(), "g_p-right_hand_size", "3"); }, Outcome::Rejected},
+    {"HandCardWithTwoEntries", [] { return withField(base(), "g_p-bottom_card_01", "[4,12]"); }, Outcome::Rejected},
+    {"HandCardWithExtraEntries", [] { return withField(base(), "g_p-bottom_card_01", "[4,12,3,9]"); }, Outcome::Loaded},
+    {"HandCardSuitFive", [] { return withField(base(), "g_p-left_card_00", "[5,5,1]"); }, Outcome::Rejected},
+    {"HandCardValueOne", [] { return withField(base(), "g_p-left_card_00", "[3,1,1]"); }, Outcome::Rejected},
+    {"PageCardValueFifteen", [] { return withField(base(), "g_page-04_card_02", "[3,15,1]"); },
+     Outcome::LoadedWithoutHistory},
+    {"PageCardShort", [] { return withField(base(), "g_page-10_card_03", "[3]"); }, Outcome::LoadedWithoutHistory},
+    {"PageCardAnyPosition", [] { return withField(base(), "g_page-00_card_00", "[3,2,12]"); }, Outcome::Loaded},
+    {"PageWinnerFour", [] { return withField(base(), "g_page-03_trick_player", "4"); }, Outcome::LoadedWithoutHistory},
+    {"PageWinnerMissing", [] { return withoutField(base(), "g_page-00_trick_player"); }, Outcome::LoadedWithoutHistory},
+    {"PagesBeyondStored", [] { return withField(base(), "g_pages", "12"); }, Outcome::LoadedWithoutHistory},
+    {"PagesZero", [] { return withField(base(), "g_pages", "0"); }, Outcome::LoadedWithoutHistory},
+};
+
+class SavedGameReader : public storagetest::StoreFixture, public testing::WithParamInterface<ReaderCase> {};
+
+TEST_P(SavedGameReader, AcceptsOrRejects) {
+  const std::string fragment = GetParam().fragment();
+  Game::saveDelete();
+  loadFragment(fragment);
+  switch (GetParam().outcome) {
+    case Outcome::Rejected:
+      EXPECT_FALSE(Game::saveIsExist());
+      EXPECT_EQ(Game::gstate, GameState{});
+      break;
+    case Outcome::Loaded:
+      ASSERT_TRUE(Game::saveIsExist());
+      EXPECT_EQ(Game::gstate.history.size(), 11u);
+      break;
+    case Outcome::LoadedWithoutHistory:
+      ASSERT_TRUE(Game::saveIsExist());
+      EXPECT_TRUE(Game::gstate.history.empty());
+      EXPECT_EQ(Game::gstate.players, humanToPlayAfterTopAndRight().players);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameReader, testing::ValuesIn(kReaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGame, LoadedCardsHaveNoNodeAndPagesLieInHand) {
+  loadFragment(withField(base(), "g_page-00_card_00", "[3,2,12]"));
+  ASSERT_TRUE(Game::saveIsExist());
+  EXPECT_EQ(Game::gstate.history[0].cards[0].position, CARD_POS_HAND);
+  for (const PlayerState& player : Game::gstate.players) {
+    for (const CardState& c : player.hand) {
+      EXPECT_EQ(c.node, nullptr);
+      EXPECT_FALSE(c.row);
+    }
+  }
+  EXPECT_EQ(Game::gstate.players[PLAYER_TOP].hand[0].position, CARD_POS_TABLE_TOP);
+  EXPECT_EQ(Game::gstate.players[PLAYER_RIGHT].hand[0].position, CARD_POS_TABLE_RIGHT);
+}
+
+TEST_F(SavedGame, OutWith53KeepsAllEntries) {
+  loadFragment(withField(base(), "g_out", outWith(53)));
+  ASSERT_TRUE(Game::saveIsExist());
+  EXPECT_EQ(Game::gstate.out.size(), 53u);
+}
+
+TEST_F(SavedGame, ExistingGameStaysWhenDocumentHasNone) {
+  const std::string damaged = withField(base(), "g_step", "9");
+  const GameState running = randomValidGame(7);
+  Game::gstate = running;
+  Game::gstate_save = "kept";
+  loadFragment("\"best_scores\":[1],\n");
+  EXPECT_EQ(Game::gstate, running);
+  loadFragment(damaged);
+  EXPECT_EQ(Game::gstate, running);
+  EXPECT_EQ(Game::gstate_save, "kept");
+}
+
+TEST_F(SavedGame, DealtButUnstartedRecordIsEmptiedByFailedLoad) {
+  Game::gstate = randomValidGame(8);
+  Game::gstate.exist = false;
+  loadFragment("");
+  EXPECT_EQ(Game::gstate, GameState{});
+}
+
+TEST_F(SavedGame, NullTreeChangesNothing) {
+  Game::gstate = randomValidGame(9);
+  Game::gstate.exist = false;
+  const GameState before = Game::gstate;
+  Game::saveFromJson(engine::JsonItem());
+  EXPECT_EQ(Game::gstate, before);
+}
+
+TEST_F(SavedGame, OnlineGameKeepsFragmentAndAddsNothing) {
+  Game::gstate = humanToPlayAfterTopAndRight();
+  Game::save();
+  const std::string single = Game::gstate_save;
+  Game::isMultiplayer = true;
+  Game::gstate = randomValidGame(3);
+  Game::save();
+  EXPECT_EQ(Game::gstate_save, single);
+  std::string doc = "head";
+  Game::saveToJson(doc);
+  EXPECT_EQ(doc, "head");
+}
+
+TEST_F(SavedGame, LeavingOnlineGameBringsSingleGameBack) {
+  const GameState single = humanToPlayAfterTopAndRight();
+  Game::gstate = single;
+  Game::save();
+  Scores::saveReal();
+  Game::isMultiplayer = true;
+  Game::saveNew();
+  Game::gstate = randomValidGame(11);
+  Game::save();
+  Scores::saveReal();
+  // Leaving from the exit question: the online record goes, the store is read again.
+  Game::saveDelete();
+  Game::isMultiplayer = false;
+  Scores::load();
+  EXPECT_TRUE(Game::saveIsExist());
+  EXPECT_EQ(Game::gstate, single);
+}
+
+TEST_F(SavedGame, DamagedFragmentIsLeftOutOfScores) {
+  Game::gstate = humanToPlayAfterTopAndRight();
+  const char* damaged[] = {"\"g_exist\":1,\n\"g_step\":", "\"g_step\":4,\n", "\"g_exist\":0,\n"};
+  for (const char* text : damaged) {
+    Game::gstate_save = text;
+    std::string doc = "head";
+    Game::saveToJson(doc);
+    EXPECT_EQ(doc, "head") << text;
+  }
+  Game::save();
+  std::string doc;
+  Game::saveToJson(doc);
+  EXPECT_EQ(doc, Game::gstate_save);
+}
+
+TEST_F(SavedGame, ResetNewAndDeleteLeaveNoGameButKeepFragment) {
+  const std::function<void()> operations[] = {Game::saveReset, Game::saveNew, Game::saveDelete};
+  for (const auto& operation : operations) {
+    Game::gstate = humanToPlayAfterTopAndRight();
+    Game::save();
+    const std::string fragment = Game::gstate_save;
+    operation();
+    EXPECT_FALSE(Game::saveIsExist());
+    EXPECT_EQ(Game::gstate, GameState{});
+    EXPECT_EQ(Game::gstate_save, fragment);
+    std::string doc;
+    Game::saveToJson(doc);
+    EXPECT_TRUE(doc.empty());
+  }
+}
+
+}  // namespace
