@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "game/rules/GameRules.h"
 #include "game/rules/TableEvents.h"
@@ -66,24 +63,7 @@ struct Table {
     // Branch-free: this runs once per decision, and the flags and suits are unpredictable.
     const auto& out = GameRules::gstate.out;
     const int n = std::min<int>(52, static_cast<int>(out.size()));
-    if (n == 52) {
-#if defined(__SSE2__)
-      // Four flags per compare: this loop was the decision's longest path.
-      const __m128i zero = _mm_setzero_si128();
-      for (int i = 0; i < 52; i += 4) {
-        const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out.data() + i));
-        const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(flags, zero)));
-        unplayed |= static_cast<uint64_t>(bits) << i;
-      }
-#else
-      uint64_t part[4] = {0, 0, 0, 0};
-      for (int i = 0; i < 52; i += 4)
-        for (int j = 0; j < 4; ++j) part[j] |= uint64_t{out[i + j] == 0} << (i + j);
-      unplayed = part[0] | part[1] | part[2] | part[3];
-#endif
-    } else {
-      for (int i = 0; i < n; ++i) unplayed |= uint64_t{out[i] == 0} << i;
-    }
+    for (int i = 0; i < n; ++i) unplayed |= uint64_t{out[i] == 0} << i;
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
     constexpr unsigned suitBit[6] = {0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 0};
     for (int p = 0; p < 4; ++p) {
