@@ -261,8 +261,6 @@ void systemMultiplayerSetNewRating(int value1, int value2, int value3) {
   callOnline("setNewRating", "(III)V", value1, value2, value3);
 }
 
-void systemGetCurrentTournament(int value1, int value2) {
-  callOnline("getCurrentTournament", "(II)V", value1, value2);
-}
+void systemGetCurrentTournament(int value1, int value2) { callOnline("getCurrentTournament", "(II)V", value1, value2); }
 
 void systemMultiplayerGetLast(int value) { callOnline("getLastTournament", "(I)V", value); }

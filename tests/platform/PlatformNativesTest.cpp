@@ -1,0 +1,123 @@
+// The natives' C++ handlers: what they queue for the screens, what waits for the application object, and what
+// they hand to the online subsystem.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "platform/AppEventQueue.h"
+#include "platform/PlatformNatives.h"
+#include "storage/Profile.h"
+#include "storage/Scores.h"
+#include "ui/ProcLayerType.h"
+
+namespace {
+
+class BareGameApp : public GameApp {
+ public:
+  bool onLaunch() override { return true; }
+};
+
+std::vector<std::string> drainAll() {
+  std::vector<std::string> heard;
+  AppEventQueue::drain([&heard](int32_t value1, int32_t value2) {
+    heard.push_back(std::to_string(value1) + " " + std::to_string(value2));
+  });
+  return heard;
+}
+
+std::string event(ProcLayerType type, int value) { return std::to_string(type) + " " + std::to_string(value); }
+
+// Every native that could reach the application, called while there is none.
+void callEveryNative() {
+  cppAdsShowed(0.5f);
+  cppNetworkConnected(true);
+  cppTagManagerResult();
+  cppRewardedVideoVerified();
+  nativeConsentVerified();
+  nativeConsentError();
+  nativeConsentStateReady();
+  nativeMultiplayerNeedsUpdate();
+  nativeOnDeleteAccount(true);
+  nativeSelfImageLoaded();
+  nativeSelfImageLoadedS();
+}
+
+class PlatformNatives : public testing::Test {
+ protected:
+  void SetUp() override { AppEventQueue::clear(); }
+  void TearDown() override {
+    app = nullptr;
+    AppEventQueue::clear();
+    setOnlineCallbacks({});
+    Profile::needSave = 0;
+  }
+};
+
+TEST_F(PlatformNatives, BeforeTheApplicationExistsNothingIsQueued) {
+  ASSERT_EQ(app, nullptr);
+  callEveryNative();
+  EXPECT_EQ(AppEventQueue::size(), 0u);
+}
+
+TEST_F(PlatformNatives, WithTheApplicationRewardAndConsentReadyAreQueuedInOrder) {
+  BareGameApp application;
+  app = &application;
+  Scores::loaded = true;
+  callEveryNative();
+  Scores::loaded = false;
+  // Consent verified or failed with no privacy screen live changes nothing, so only two events result.
+  EXPECT_EQ(drainAll(), (std::vector<std::string>{event(PROC_REWARD_VERIFIED, 1), event(PROC_CONSENT_READY, 0)}));
+}
+
+struct OnlineCase {
+  const char* name;
+  std::function<void()> call;
+  const char* expected;
+};
+
+class OnlineNatives : public PlatformNatives, public testing::WithParamInterface<OnlineCase> {};
+
+TEST_P(OnlineNatives, ReachTheirOnlineCallbackOnly) {
+  std::vector<std::string> log;
+  auto record = [&log](const char* which) {
+    return [&log, which](const std::string& text) { log.push_back(std::string(which) + " " + text); };
+  };
+  OnlineCallbacks callbacks;
+  callbacks.onNativeStartMultiplayerGame = record("start");
+  callbacks.onNativeSetMultiplayerState = record("move");
+  callbacks.onNativeSetMultiplayerGameState = [&log](int state) { log.push_back("state " + std::to_string(state)); };
+  callbacks.onNnativeOpponentFind = record("opponent");
+  callbacks.onGamePlayIsLoggedIn = record("player");
+  callbacks.onNativeAccount = record("account");
+  callbacks.onNativeGetCurrentTournament = record("current");
+  callbacks.onNativeGetLastTournament = record("last");
+  setOnlineCallbacks(std::move(callbacks));
+  GetParam().call();
+  EXPECT_EQ(log, (std::vector<std::string>{GetParam().expected}));
+  // The online subsystem queues its own events; the bridge adds none.
+  EXPECT_EQ(AppEventQueue::size(), 0u);
+}
+
+TEST_P(OnlineNatives, WithoutCallbacksAreDropped) {
+  GetParam().call();
+  EXPECT_EQ(AppEventQueue::size(), 0u);
+}
+
+const OnlineCase kOnlineCases[] = {
+    {"StartMultiplayerGame", [] { nativeStartMultiplayerGame("{\"server\":1}"); }, "start {\"server\":1}"},
+    {"SetMultiplayerState", [] { nativeSetMultiplayerState("3,1,12,0"); }, "move 3,1,12,0"},
+    {"SetMultiplayerGameState", [] { nativeSetMultiplayerGameState(-2); }, "state -2"},
+    {"OpponentFind", [] { nativeOpponentFind("{\"name\":\"Ana\"}"); }, "opponent {\"name\":\"Ana\"}"},
+    {"GamePlayIsLoggedIn", [] { cppGamePlayIsLoggedIn("Zoë"); }, "player Zoë"},
+    {"UserJson", [] { nativeUserJson("{}"); }, "account {}"},
+    {"LeaderboardJson", [] { nativeLeaderboardJson("[1]"); }, "current [1]"},
+    {"OnPreviousTournamentJson", [] { nativeOnPreviousTournamentJson(""); }, "last "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Natives, OnlineNatives, testing::ValuesIn(kOnlineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
