@@ -1,0 +1,27 @@
+#include "app/CommonHelpers.h"
+
+#include "engine/Label.h"
+#include "engine/TimeSource.h"
+#include "storage/Profile.h"
+
+int64_t getCurrentTimeMilliseconds64() { return engine::timeSource().wallMillis(); }
+
+bool replace(std::string& text, const std::string& pattern, const std::string& replacement) {
+  if (pattern.empty()) return false;
+  const size_t at = text.find(pattern);
+  if (at == std::string::npos) return false;
+  text.replace(at, pattern.size(), replacement);
+  return true;
+}
+
+engine::Label* createLabelWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                  const engine::Size& dimensions, engine::TextHAlign hAlign,
+                                  engine::TextVAlign vAlign) {
+  if (Profile::useSystemFont()) {
+    engine::Label* label = engine::Label::createFromSystemFont(text, "Arial", fontSize, dimensions, hAlign, vAlign);
+    // Remembered so that switching back to a font-file language can rebuild the label from this file.
+    if (label != nullptr) label->rememberFontFile(fontFile);
+    return label;
+  }
+  return engine::Label::createFromFontFile(text, fontFile, fontSize, dimensions, hAlign, vAlign);
+}

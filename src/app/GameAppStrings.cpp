@@ -1,0 +1,37 @@
+// The localised texts of the current language, by id.
+#include "app/GameApp.h"
+#include "engine/Files.h"
+#include "engine/Value.h"
+#include "storage/Profile.h"
+
+std::vector<std::string> GameApp::texts;
+
+std::string GameApp::unescapeString(const std::string& raw) {
+  if (raw.find("\\n") == std::string::npos && raw.find('#') == std::string::npos) return raw;
+  std::string out;
+  out.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '#') continue;
+    if (c == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+void GameApp::loadStrings() {
+  texts.clear();
+  const engine::ValueMap table = engine::Files::getInstance()->readPlistMap("strings_" + Profile::lang + ".plist");
+  const auto it = table.find("Strings");
+  if (it == table.end()) return;
+  for (const engine::Value& element : it->second.asValueVector()) texts.push_back(unescapeString(element.asString()));
+}
+
+std::string GameApp::str(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= texts.size()) return "???";
+  return texts[static_cast<size_t>(id)];
+}

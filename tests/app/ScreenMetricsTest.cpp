@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppFixture.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/View.h"
+
+namespace {
+
+constexpr float kTolerance = 0.01f;
+
+void expectRect(const engine::Rect& actual, float x, float y, float w, float h) {
+  EXPECT_NEAR(actual.origin.x, x, kTolerance);
+  EXPECT_NEAR(actual.origin.y, y, kTolerance);
+  EXPECT_NEAR(actual.size.width, w, kTolerance);
+  EXPECT_NEAR(actual.size.height, h, kTolerance);
+}
+
+struct TabletCase {
+  const char* name;
+  float width;
+  float height;
+  bool tablet;
+};
+
+const TabletCase kTabletCases[] = {
+    {"PhoneLandscape", 1920, 1080, false},                                             // 0.5625
+    {"PhonePortrait", 1080, 1920, false},      {"TabletLandscape", 2048, 1536, true},  // 0.75
+    {"TabletPortrait", 1536, 2048, true},      {"ExactlySevenTenthsIsNoTablet", 1000, 700, false},
+    {"JustAboveSevenTenths", 1000, 701, true}, {"Square", 800, 800, true},
+};
+
+class TabletFrame : public testing::TestWithParam<TabletCase> {};
+
+TEST_P(TabletFrame, ShorterOverLongerAboveSevenTenths) {
+  EXPECT_EQ(GameApp::isTabletFrame(GetParam().width, GetParam().height), GetParam().tablet);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenMetrics, TabletFrame, testing::ValuesIn(kTabletCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BannerHeight, FivePlusFractionOfTheVisibleHeight) {
+  EXPECT_NEAR(GameApp::bannerHeightFor(0.08f, 1365), 114.2f, kTolerance);
+  EXPECT_NEAR(GameApp::bannerHeightFor(0.08f, 768), 66.44f, kTolerance);
+  // No banner reported: nothing is kept free, not even the 5 units of margin.
+  EXPECT_EQ(GameApp::bannerHeightFor(0, 1365), 0);
+}
+
+// The work area from given visible sizes and banners, independent of any frame.
+struct AreaCase {
+  const char* name;
+  bool landscape;
+  float visibleWidth;
+  float visibleHeight;
+  float banner;
+  float srectHeight;
+  float bottomInset;
+  float areaTop;
+  float areaMidY;
+};
+
+const AreaCase kAreaCases[] = {
+    {"PortraitWithBanner", false, 768, 1365, 114.2f, 1250.8f, 114.2f, 1365, 114.2f + 1250.8f * 0.5f},
+    {"PortraitWithoutBanner", false, 768, 1365, 0, 1365, 0, 1365, 682.5f},
+    {"LandscapeBannerTakesNothing", true, 1365, 768, 66.44f, 768, 0, 768, 384},
+    {"LandscapeWithoutBanner", true, 1365, 768, 0, 768, 0, 768, 384},
+    {"TabletPortraitWithBanner", false, 768, 1024, 86.92f, 937.08f, 86.92f, 1024, 86.92f + 937.08f * 0.5f},
+    {"TabletLandscape", true, 1024, 768, 0, 768, 0, 768, 384},
+};
+
+class WorkArea : public apptest::EngineFixture, public testing::WithParamInterface<AreaCase> {};
+
+TEST_P(WorkArea, FollowsOrientationAndBanner) {
+  const AreaCase& c = GetParam();
+  GameApp application;
+  isLandscape = c.landscape;
+  application.visibleWidth = c.visibleWidth;
+  application.visibleHeight = c.visibleHeight;
+  application.bannerHeight = c.banner;
+  application.updateAllSizes();
+
+  expectRect(srect, 0, 0, c.visibleWidth, c.srectHeight);
+  expectRect(crect, 0, 0, c.visibleWidth, c.srectHeight);
+  EXPECT_NEAR(application.bottomInset, c.bottomInset, kTolerance);
+  EXPECT_NEAR(application.areaTop, c.areaTop, kTolerance);
+  EXPECT_NEAR(application.areaMidY, c.areaMidY, kTolerance);
+  EXPECT_EQ(application.areaLeft, 0);
+  EXPECT_NEAR(application.areaWidth, c.visibleWidth, kTolerance);
+  EXPECT_NEAR(application.areaRight, c.visibleWidth, kTolerance);
+  EXPECT_NEAR(application.areaMidX, c.visibleWidth * 0.5f, kTolerance);
+  EXPECT_NEAR(application.areaHeight, c.srectHeight, kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenMetrics, WorkArea, testing::ValuesIn(kAreaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SideMargin : public apptest::EngineFixture {};
+
+TEST_F(SideMargin, InsetsContentInLandscapeOnly) {
+  GameApp application;
+  application.visibleWidth = 1365;
+  application.visibleHeight = 768;
+  LANDHOLE = 40;
+  isLandscape = true;
+  application.updateAllSizes();
+  expectRect(crect, 40, 0, 1285, 768);
+  expectRect(srect, 0, 0, 1365, 768);
+
+  isLandscape = false;
+  application.visibleWidth = 768;
+  application.visibleHeight = 1365;
+  application.updateAllSizes();
+  expectRect(crect, 0, 0, 768, 1365);
+  LANDHOLE = 0;
+}
+
+// The launch's metrics for the frame sizes the hosts offer.
+struct FrameCase {
+  const char* name;
+  float width;
+  float height;
+  bool landscape;
+  bool tablet;
+  float visibleWidth;
+  float visibleHeight;
+};
+
+const FrameCase kFrameCases[] = {
+    {"PhoneLandscape", 1920, 1080, true, false, 1365.33f, 768},
+    {"PhonePortrait", 1080, 1920, false, false, 768, 1365.33f},
+    {"TabletLandscape", 2048, 1536, true, true, 1024, 768},
+    {"TabletPortrait", 1536, 2048, false, true, 768, 1024},
+};
+
+class LaunchMetrics : public apptest::LaunchedApp, public testing::WithParamInterface<FrameCase> {};
+
+TEST_P(LaunchMetrics, DesignResolutionAndRectangles) {
+  const FrameCase& c = GetParam();
+  launch({c.width, c.height});
+  EXPECT_EQ(isLandscape, c.landscape);
+  EXPECT_EQ(isTablet, c.tablet);
+  engine::View* view = engine::Director::getInstance()->getView();
+  EXPECT_EQ(view->getResolutionPolicy(),
+            c.landscape ? engine::ResolutionPolicy::FixedHeight : engine::ResolutionPolicy::FixedWidth);
+  EXPECT_NEAR(app_->visibleWidth, c.visibleWidth, kTolerance);
+  EXPECT_NEAR(app_->visibleHeight, c.visibleHeight, kTolerance);
+  // Without a platform there is no banner.
+  EXPECT_EQ(app_->bannerHeight, 0);
+  expectRect(srect, 0, 0, c.visibleWidth, c.visibleHeight);
+  EXPECT_EQ(crect, srect);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenMetrics, LaunchMetrics, testing::ValuesIn(kFrameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A layer that logs its resizes into a shared transcript.
+class ResizeLogLayer : public Layer1 {
+ public:
+  static ResizeLogLayer* create(const std::string& name, std::string* log) {
+    auto* layer = new ResizeLogLayer(name, log);
+    layer->init();
+    layer->autorelease();
+    return layer;
+  }
+  void resize() override {
+    *log_ += name_ + " " + std::to_string(static_cast<int>(srect.size.width)) + "x" +
+             std::to_string(static_cast<int>(srect.size.height)) + "\n";
+  }
+
+ private:
+  ResizeLogLayer(std::string name, std::string* log) : name_(std::move(name)), log_(log) {}
+  std::string name_;
+  std::string* log_;
+};
+
+class Rotation : public apptest::LaunchedApp {
+ protected:
+  // Launched and one frame run, so the loading scene is the running scene.
+  void start(engine::Size frame) {
+    launch(frame);
+    host_->stepFrame();
+  }
+};
+
+TEST_F(Rotation, AppliedOnTheEngineThreadNewestLayerFirst) {
+  start({1920, 1080});
+  std::string log;
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  scene->addChild(ResizeLogLayer::create("older", &log));
+  scene->addChild(ResizeLogLayer::create("newer", &log));
+
+  host_->resizeFrame(1080, 1920);
+  // Nothing is laid out inside the hook: it may run on another thread.
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(isLandscape);
+  host_->stepFrame();
+  EXPECT_EQ(log, "newer 768x1365\nolder 768x1365\n");
+  EXPECT_FALSE(isLandscape);
+  EXPECT_NEAR(app_->visibleHeight, 1365.33f, kTolerance);
+  EXPECT_EQ(engine::Director::getInstance()->getView()->getResolutionPolicy(), engine::ResolutionPolicy::FixedWidth);
+}
+
+TEST_F(Rotation, OnlyTheLatestChangeIsApplied) {
+  start({1920, 1080});
+  std::string log;
+  engine::Director::getInstance()->getRunningScene()->addChild(ResizeLogLayer::create("layer", &log));
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  bool otherRan = false;
+  scheduler->runOnEngineThread([&otherRan] { otherRan = true; });
+
+  host_->resizeFrame(1080, 1920);
+  host_->resizeFrame(1200, 1920);
+  EXPECT_EQ(scheduler->getQueuedFunctionCount(), 1u);
+  host_->stepFrame();
+
+  EXPECT_EQ(log, "layer 768x1228\n");
+  EXPECT_EQ(engine::Director::getInstance()->getView()->getFrameSize(), engine::Size(1200, 1920));
+  EXPECT_NEAR(app_->visibleHeight, 1228.8f, kTolerance);
+  // The queue is emptied for the newest change, whatever else was waiting in it.
+  EXPECT_FALSE(otherRan);
+}
+
+TEST_F(Rotation, SameOrientationIsIgnored) {
+  start({1080, 1920});
+  std::string log;
+  engine::Director::getInstance()->getRunningScene()->addChild(ResizeLogLayer::create("layer", &log));
+  const engine::Rect before = srect;
+  const float visibleHeight = app_->visibleHeight;
+
+  host_->resizeFrame(1080, 2400);
+  EXPECT_EQ(engine::Director::getInstance()->getScheduler()->getQueuedFunctionCount(), 0u);
+  host_->stepFrame();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(srect, before);
+  EXPECT_EQ(app_->visibleHeight, visibleHeight);
+}
+
+TEST_F(Rotation, TabletFlagIsKeptFromLaunch) {
+  start({2048, 1536});
+  ASSERT_TRUE(isTablet);
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  EXPECT_FALSE(isLandscape);
+  EXPECT_TRUE(isTablet);
+
+  host_->resizeFrame(1920, 1080);
+  host_->stepFrame();
+  EXPECT_TRUE(isLandscape);
+  expectRect(srect, 0, 0, 1365.33f, 768);
+}
+
+}  // namespace
