@@ -1,7 +1,8 @@
 #include "platform/FakeJava.h"
 
-#include <cassert>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Application.h"
@@ -14,15 +15,24 @@ namespace {
 
 FakeJava* current = nullptr;
 
+// The fake's own misuse checks stay on in every build type: a JNI misuse by the code under test must fail the
+// test in release builds too, where assert is compiled out.
+[[noreturn]] void misuse(const char* what) {
+  std::fprintf(stderr, "FakeJava: misuse: %s\n", what);
+  std::abort();
+}
+
 }  // namespace
 
+#define FAKE_JNI_CHECK(condition) ((condition) ? void(0) : misuse(#condition))
+
 FakeJava& FakeJava::self() {
-  assert(current != nullptr && "FakeJava: no fake VM installed");
+  FAKE_JNI_CHECK(current != nullptr && "FakeJava: no fake VM installed");
   return *current;
 }
 
 FakeJava::FakeJava() {
-  assert(current == nullptr && "FakeJava::FakeJava(): another fake VM is installed");
+  FAKE_JNI_CHECK(current == nullptr && "FakeJava::FakeJava(): another fake VM is installed");
   current = this;
   installFunctions();
   env_.functions = &functions_;
@@ -78,7 +88,7 @@ std::string FakeJava::logArguments(const std::string& signature, va_list args) {
 }
 
 bool FakeJava::invoke(const Method& called, va_list args) {
-  assert(!exceptionPending_ && "JNI call with an exception pending");
+  FAKE_JNI_CHECK(!exceptionPending_ && "JNI call with an exception pending");
   calls.push_back(called.name + "(" + logArguments(called.signature, args) + ")");
   for (const std::string& name : throwingMethods) {
     if (name == called.name) {
@@ -146,7 +156,7 @@ void FakeJava::installFunctions() {
 
   functions_.GetStaticMethodID = [](JNIEnv*, jclass cls, const char* name, const char* signature) -> jmethodID {
     FakeJava& fake = self();
-    assert(cls != nullptr && !object(cls)->deleted && "GetStaticMethodID: dead class");
+    FAKE_JNI_CHECK(cls != nullptr && !object(cls)->deleted && "GetStaticMethodID: dead class");
     fake.calls.push_back(std::string("GetStaticMethodID ") + name + " " + signature);
     for (const std::string& missing : fake.missingMethods) {
       if (missing == name) {
@@ -204,11 +214,11 @@ void FakeJava::installFunctions() {
     return object(text)->text.c_str();
   };
   functions_.ReleaseStringUTFChars = [](JNIEnv*, jstring text, const char* chars) {
-    assert(chars == object(text)->text.c_str() && "ReleaseStringUTFChars: characters of another string");
+    FAKE_JNI_CHECK(chars == object(text)->text.c_str() && "ReleaseStringUTFChars: characters of another string");
     --self().utfCharsHeld_;
   };
   functions_.GetObjectClass = [](JNIEnv*, jobject handle) -> jclass {
-    assert(object(handle)->kind == Object::Kind::String && "GetObjectClass: only strings are converted");
+    FAKE_JNI_CHECK(object(handle)->kind == Object::Kind::String && "GetObjectClass: only strings are converted");
     return reinterpret_cast<jclass>(self().newObject(Object::Kind::Class, "java/lang/String"));
   };
   functions_.GetMethodID = [](JNIEnv*, jclass, const char* name, const char* signature) -> jmethodID {
@@ -217,8 +227,8 @@ void FakeJava::installFunctions() {
   functions_.CallObjectMethodV = [](JNIEnv*, jobject handle, jmethodID id, va_list args) -> jobject {
     FakeJava& fake = self();
     const Method& called = methodOf(id);
-    assert(called.name == "getBytes" && called.signature == "(Ljava/lang/String;)[B" &&
-           "CallObjectMethod: only String.getBytes(String) is known");
+    FAKE_JNI_CHECK(called.name == "getBytes" && called.signature == "(Ljava/lang/String;)[B" &&
+                   "CallObjectMethod: only String.getBytes(String) is known");
     Object* charset = object(va_arg(args, jobject));
     fake.conversions.push_back(charset != nullptr ? charset->text : "null");
     return reinterpret_cast<jobject>(fake.newObject(Object::Kind::ByteArray, object(handle)->text));
@@ -231,7 +241,7 @@ void FakeJava::installFunctions() {
   };
   functions_.RegisterNatives = [](JNIEnv*, jclass cls, const JNINativeMethod* methods, jint count) -> jint {
     FakeJava& fake = self();
-    assert(cls != nullptr && !object(cls)->deleted && "RegisterNatives: dead class");
+    FAKE_JNI_CHECK(cls != nullptr && !object(cls)->deleted && "RegisterNatives: dead class");
     if (fake.registerResult != JNI_OK) return fake.registerResult;
     for (jint i = 0; i < count; ++i)
       fake.registered.push_back({methods[i].name, methods[i].signature, methods[i].fnPtr});
