@@ -97,6 +97,9 @@ TEST(FixedList, DropsValuesBeyondItsCapacity) {
 }
 
 TEST(FixedListDeathTest, IndexPastTheEndAsserts) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are compiled out of this build; the sanitize build runs this test";
+#endif
   FixedList<int, 3> list;
   list.push_back(1);
   EXPECT_DEBUG_DEATH(list[1], "FixedList::operator\\[\\]");
