@@ -5,13 +5,8 @@
 namespace engine {
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-  ClippingNode* node = new ClippingNode();
-  if (!node->initWithStencil(stencil)) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  auto* node = new ClippingNode();
+  return autoreleasedOrNull(node, node->initWithStencil(stencil));
 }
 
 bool ClippingNode::initWithStencil(Node* stencil) {

@@ -5,13 +5,8 @@
 namespace engine {
 
 DrawNode* DrawNode::create(float lineWidth) {
-  DrawNode* node = new DrawNode();
-  if (!node->initWithLineWidth(lineWidth)) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  auto* node = new DrawNode();
+  return autoreleasedOrNull(node, node->initWithLineWidth(lineWidth));
 }
 
 bool DrawNode::initWithLineWidth(float lineWidth) {

@@ -5,13 +5,8 @@
 namespace engine {
 
 Layer* Layer::create() {
-  Layer* layer = new Layer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  auto* layer = new Layer();
+  return autoreleasedOrNull(layer, layer->init());
 }
 
 bool Layer::init() {

@@ -10,13 +10,8 @@ namespace engine {
 // MenuItem -------------------------------------------------------------------------------------
 
 MenuItem* MenuItem::create(MenuCallback callback) {
-  MenuItem* item = new MenuItem();
-  if (!item->initWithCallback(std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  auto* item = new MenuItem();
+  return autoreleasedOrNull(item, item->initWithCallback(std::move(callback)));
 }
 
 bool MenuItem::initWithCallback(MenuCallback callback) {
@@ -47,13 +42,8 @@ void MenuItem::addDumpFields(cJSON* object) const {
 // SpriteMenuItem -------------------------------------------------------------------------------
 
 SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {
-  SpriteMenuItem* item = new SpriteMenuItem();
-  if (!item->initWithImages(normal, selected, disabled, std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  auto* item = new SpriteMenuItem();
+  return autoreleasedOrNull(item, item->initWithImages(normal, selected, disabled, std::move(callback)));
 }
 
 bool SpriteMenuItem::initWithImages(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {
@@ -131,13 +121,8 @@ void SpriteMenuItem::setEnabled(bool enabled) {
 Menu* Menu::create() { return create({}); }
 
 Menu* Menu::create(const std::vector<MenuItem*>& items) {
-  Menu* menu = new Menu();
-  if (!menu->initWithItems(items)) {
-    delete menu;
-    return nullptr;
-  }
-  menu->autorelease();
-  return menu;
+  auto* menu = new Menu();
+  return autoreleasedOrNull(menu, menu->initWithItems(items));
 }
 
 bool Menu::init() {

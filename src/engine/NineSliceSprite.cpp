@@ -33,47 +33,24 @@ void sliceAxis(float picture, float lowBorder, float highBorder, float content, 
   out[2] = {picture - highBorder, highBorder, low + middle, high};
 }
 
-Rect clampToPicture(const Rect& pixels, float width, float height) {
-  const float minX = std::clamp(pixels.getMinX(), 0.0f, width);
-  const float minY = std::clamp(pixels.getMinY(), 0.0f, height);
-  const float maxX = std::clamp(pixels.getMaxX(), minX, width);
-  const float maxY = std::clamp(pixels.getMaxY(), minY, height);
-  return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
 }  // namespace
 
 NineSliceSprite* NineSliceSprite::create(const std::string& file) {
   auto* sprite = new NineSliceSprite();
-  if (!sprite->initWithFile(file)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return autoreleasedOrNull(sprite, sprite->initWithFile(file));
 }
 
 NineSliceSprite* NineSliceSprite::createFromFrameName(const std::string& name) {
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getFrame(name);
   if (frame == nullptr) return nullptr;
   auto* sprite = new NineSliceSprite();
-  if (!sprite->initWithFrame(frame, name)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return autoreleasedOrNull(sprite, sprite->initWithFrame(frame, name));
 }
 
 NineSliceSprite* NineSliceSprite::createFromFrame(SpriteFrame* frame) {
   if (frame == nullptr) return nullptr;
   auto* sprite = new NineSliceSprite();
-  if (!sprite->initWithFrame(frame, frame->getName())) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return autoreleasedOrNull(sprite, sprite->initWithFrame(frame, frame->getName()));
 }
 
 NineSliceSprite::NineSliceSprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }

@@ -14,13 +14,8 @@
 namespace engine {
 
 Node* Node::create() {
-  Node* node = new Node();
-  if (!node->init()) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  auto* node = new Node();
+  return autoreleasedOrNull(node, node->init());
 }
 
 bool Node::init() { return true; }

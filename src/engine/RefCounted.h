@@ -26,6 +26,18 @@ class RefCounted {
   int referenceCount_ = 1;
 };
 
+// The end of every create(): an object whose init failed is destroyed at once, any other goes to the
+// autorelease pool, so a factory's caller owns nothing unless it retains or adds the object.
+template <class T>
+T* autoreleasedOrNull(T* object, bool initialised) {
+  if (!initialised) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
 // Holds one reference: retains on construction from a pointer and on copy, releases on reset and destruction.
 template <class T>
 class RefPtr {

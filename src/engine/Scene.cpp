@@ -3,13 +3,8 @@
 namespace engine {
 
 Scene* Scene::create() {
-  Scene* scene = new Scene();
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  auto* scene = new Scene();
+  return autoreleasedOrNull(scene, scene->init());
 }
 
 }  // namespace engine

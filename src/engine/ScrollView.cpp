@@ -10,13 +10,8 @@
 namespace engine {
 
 ScrollView* ScrollView::create() {
-  ScrollView* view = new ScrollView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  auto* view = new ScrollView();
+  return autoreleasedOrNull(view, view->init());
 }
 
 bool ScrollView::init() {

@@ -7,50 +7,22 @@
 
 namespace engine {
 
-namespace {
-
-// The part of `pixels` inside a w x h picture; a region outside it shrinks to nothing at its edge.
-Rect clampToPicture(const Rect& pixels, float width, float height) {
-  const float minX = std::clamp(pixels.getMinX(), 0.0f, width);
-  const float minY = std::clamp(pixels.getMinY(), 0.0f, height);
-  const float maxX = std::clamp(pixels.getMaxX(), minX, width);
-  const float maxY = std::clamp(pixels.getMaxY(), minY, height);
-  return Rect(minX, minY, maxX - minX, maxY - minY);
-}
-
-}  // namespace
-
 Sprite* Sprite::create(const std::string& file) {
   auto* sprite = new Sprite();
-  if (!sprite->initWithFile(file)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return autoreleasedOrNull(sprite, sprite->initWithFile(file));
 }
 
 Sprite* Sprite::createFromFrameName(const std::string& name) {
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getFrame(name);
   if (frame == nullptr) return nullptr;
   auto* sprite = new Sprite();
-  if (!sprite->initWithFrame(frame, name)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return autoreleasedOrNull(sprite, sprite->initWithFrame(frame, name));
 }
 
 Sprite* Sprite::createFromFrame(SpriteFrame* frame) {
   if (frame == nullptr) return nullptr;
   auto* sprite = new Sprite();
-  if (!sprite->initWithFrame(frame, frame->getName())) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return autoreleasedOrNull(sprite, sprite->initWithFrame(frame, frame->getName()));
 }
 
 Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }

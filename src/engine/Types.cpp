@@ -117,6 +117,14 @@ std::optional<std::pair<float, float>> pair(Cursor& cursor) {
 
 }  // namespace
 
+Rect clampToPicture(const Rect& pixels, float width, float height) {
+  const float minX = std::clamp(pixels.getMinX(), 0.0f, width);
+  const float minY = std::clamp(pixels.getMinY(), 0.0f, height);
+  const float maxX = std::clamp(pixels.getMaxX(), minX, width);
+  const float maxY = std::clamp(pixels.getMaxY(), minY, height);
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 Rect rectFromString(std::string_view text) {
   Cursor cursor{text};
   if (!cursor.expect('{')) return {};

@@ -112,6 +112,9 @@ struct Color4F {
   constexpr bool operator==(const Color4F&) const = default;
 };
 
+// The part of `pixels` inside a width x height picture; a region outside it shrinks to nothing at its edge.
+Rect clampToPicture(const Rect& pixels, float width, float height);
+
 // "{{x,y},{w,h}}", "{w,h}", "{x,y}" as atlases write them; zero when malformed.
 Rect rectFromString(std::string_view text);
 Size sizeFromString(std::string_view text);
