@@ -1,0 +1,181 @@
+#include "engine/backend/sdl/SdlWindowBackend.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/InputDispatcher.h"
+#include "engine/View.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& title, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "SdlWindowBackend: no display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    std::fprintf(stderr, "SdlWindowBackend: no window: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  // Pictures scaled by the view look smoother filtered; set before any texture exists.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "SdlWindowBackend: no renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend(window, renderer));
+  // On a high-density screen the drawable is larger than the window: shrink the window so the
+  // drawable, which is the frame, has the size asked for.
+  backend->setFrameSize(width, height);
+  return backend;
+}
+
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), sdlRenderer_(renderer), renderBackend_(std::make_unique<SdlRenderBackend>(renderer)) {}
+
+SdlWindowBackend::~SdlWindowBackend() {
+  // Textures belong to the renderer, so the drawing backend goes first.
+  renderBackend_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size SdlWindowBackend::frameSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlWindowBackend::setFrameSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const Size drawable = frameSize();
+  const float densityX = windowW > 0 && drawable.width > 0 ? drawable.width / static_cast<float>(windowW) : 1;
+  const float densityY = windowH > 0 && drawable.height > 0 ? drawable.height / static_cast<float>(windowH) : 1;
+  SDL_SetWindowSize(window_, static_cast<int>(width / densityX), static_cast<int>(height / densityY));
+}
+
+void SdlWindowBackend::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+Vec2 SdlWindowBackend::toFramePixels(int x, int y) const {
+  // With a letterbox (a logical size on the renderer) SDL already maps mouse events to frame pixels.
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(sdlRenderer_, &logicalW, &logicalH);
+  if (logicalW != 0) return Vec2(static_cast<float>(x), static_cast<float>(y));
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const Size drawable = frameSize();
+  const float densityX = windowW > 0 ? drawable.width / static_cast<float>(windowW) : 1;
+  const float densityY = windowH > 0 ? drawable.height / static_cast<float>(windowH) : 1;
+  return Vec2(static_cast<float>(x) * densityX, static_cast<float>(y) * densityY);
+}
+
+bool SdlWindowBackend::pollEvents(HostEvents& events) {
+  SDL_Event event;
+  while (!closed_ && SDL_PollEvent(&event) != 0) handleEvent(event, events);
+  return !closed_;
+}
+
+void SdlWindowBackend::handleEvent(const SDL_Event& event, HostEvents& events) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      if (events.quit) events.quit();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      touchDown_ = true;
+      lastTouch_ = toFramePixels(event.button.x, event.button.y);
+      if (events.touch) events.touch(TouchPhase::Began, 0, lastTouch_);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!touchDown_) break;
+      lastTouch_ = toFramePixels(event.motion.x, event.motion.y);
+      if (events.touch) events.touch(TouchPhase::Moved, 0, lastTouch_);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT || !touchDown_) break;
+      touchDown_ = false;
+      lastTouch_ = toFramePixels(event.button.x, event.button.y);
+      if (events.touch) events.touch(TouchPhase::Ended, 0, lastTouch_);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (key != SDLK_ESCAPE && key != SDLK_AC_BACK && key != SDLK_BACKSPACE) break;
+      if (event.key.repeat != 0) break;
+      if (events.key) events.key(KeyCode::Back, event.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          const Size drawable = frameSize();
+          if (events.resized) events.resized(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+          break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (minimised_) break;
+          minimised_ = true;
+          if (events.enterBackground) events.enterBackground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (!minimised_) break;
+          minimised_ = false;
+          if (events.enterForeground) events.enterForeground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (!touchDown_) break;
+          touchDown_ = false;
+          if (events.touch) events.touch(TouchPhase::Cancelled, 0, lastTouch_);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          if (events.quit) events.quit();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+HostEvents SdlWindowBackend::engineEvents() {
+  HostEvents events;
+  events.touch = [](TouchPhase phase, int id, Vec2 pixels) {
+    if (View* view = Director::getInstance()->getView()) view->handleTouch(phase, id, pixels);
+  };
+  events.key = [](KeyCode key, bool pressed) {
+    Director::getInstance()->getInputDispatcher()->dispatchKey(key, pressed);
+  };
+  events.resized = [](int width, int height) {
+    if (Application* app = Application::getInstance()) app->onScreenSizeChanged(width, height);
+  };
+  events.enterBackground = [] {
+    if (Application* app = Application::getInstance()) app->onEnterBackground();
+  };
+  events.enterForeground = [] {
+    if (Application* app = Application::getInstance()) app->onEnterForeground();
+  };
+  events.quit = [] { Director::getInstance()->end(); };
+  return events;
+}
+
+}  // namespace engine
