@@ -1,0 +1,407 @@
+// Dialog lifecycle: opening, the page with its title plate and back button, showing and hiding with pause
+// counting, rebuilding after a rotation or language switch, commands and layer messages.
+#include "ui/Dialog.h"
+
+#include <cstdio>
+
+#include "app/GameApp.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/Sprite.h"
+#include "game/Game.h"
+#include "platform/PlatformCalls.h"
+#include "storage/Profile.h"
+#include "storage/Scores.h"
+#include "ui/Menu2.h"
+#include "ui/MenuItemImageZoom2.h"
+#include "ui/NodeHelpers.h"
+
+bool (*Dialog::searchOpponentIsComputer)() = nullptr;
+
+namespace {
+
+constexpr uint32_t kKindMask = 0xFF000000u;
+constexpr int kCloseText = 7;
+
+struct KindInfo {
+  DialogType kind;
+  const char* name;
+  int titleTextId;
+  int backTextId;
+};
+
+const KindInfo kKinds[] = {
+    {DLG_INSTRUCTIONS, "DLG_INSTRUCTIONS", 9, 7},
+    {DLG_BEST_RESULTS, "DLG_BEST_RESULTS", 10, 7},
+    {DLG_OPTIONS, "DLG_OPTIONS", 11, 7},
+    {DLG_RULES, "DLG_RULES", 15, 7},
+    {DLG_ABOUT, "DLG_ABOUT", 16, 7},
+    {DLG_DIFFICULTY, "DLG_DIFFICULTY", 18, 7},
+    {DLG_NEW_GAME, "DLG_NEW_GAME", 8, 32},
+    {DLG_GAME_OVER_SCORES, "DLG_GAME_OVER_SCORES", 59, 58},
+    {DLG_LEAVE_REVIEW, "DLG_LEAVE_REVIEW", 0, 0},
+    {DLG_SEARCH_OPPONENT, "DLG_SEARCH_OPPONENT", 8, 7},
+    {DLG_MULTIPLAYER_MENU, "DLG_MULTIPLAYER_MENU", 104, 7},
+    {DLG_MULTIPLAYER_RULES, "DLG_MULTIPLAYER_RULES", 15, 7},
+    {DLG_MULTIPLAYER_LEADERBOARD, "DLG_MULTIPLAYER_LEADERBOARD", 105, 7},
+    {DLG_MULTIPLAYER_DELETE_ACC, "DLG_MULTIPLAYER_DELETE_ACC", 99, 32},
+    {DLG_MULTIPLAYER_REWARD, "DLG_MULTIPLAYER_REWARD", 109, 7},
+    {DLG_NO_CONNECTION, "DLG_NO_CONNECTION", 104, 7},
+};
+
+// A kind outside the list still gets a working page with a back button.
+const KindInfo kUnknownKind{DLG_NONE, "ERROR", 0, kCloseText};
+
+const KindInfo& infoOf(DialogType kind) {
+  const auto top = static_cast<uint32_t>(kind) & kKindMask;
+  for (const KindInfo& info : kKinds) {
+    if (static_cast<uint32_t>(info.kind) == top) return info;
+  }
+  return kUnknownKind;
+}
+
+bool hasNetwork() { return systemGetNetworkState() >= 0; }
+
+}  // namespace
+
+// Opening
+
+Dialog* Dialog::dlgShow(Layer1* layer, DialogType kind, int param) {
+  Dialog* dialog = create(layer, std::string(), kind, param);
+  if (dialog == nullptr) return nullptr;
+  if (layer != nullptr) layer->addChild(dialog, dialog->getLocalZOrder());
+  dialog->show();
+  return dialog;
+}
+
+Dialog* Dialog::create(CommandDelegate* delegate, const std::string& name, DialogType kind, int param) {
+  auto* dialog = new Dialog();
+  if (!dialog->init(delegate, name, kind, param)) {
+    delete dialog;
+    return nullptr;
+  }
+  dialog->autorelease();
+  return dialog;
+}
+
+float Dialog::getBottomBannerHeight() {
+  if (!isLandscape) return 0.09f * crect.size.height;
+  return app != nullptr ? app->bannerHeight : 0.0f;
+}
+
+const char* Dialog::getDialogName(DialogType kind) { return infoOf(kind).name; }
+int Dialog::getTitleTextId(DialogType kind) { return infoOf(kind).titleTextId; }
+int Dialog::getBackTextId(DialogType kind) { return infoOf(kind).backTextId; }
+
+Dialog::~Dialog() = default;
+
+bool Dialog::init(CommandDelegate* opener, const std::string&, DialogType type, int value) {
+  if (!engine::Layer::init()) return false;
+  visible = false;
+  body = nullptr;
+  backButton = nullptr;
+  titlePlate = nullptr;
+  kind = static_cast<DialogType>(static_cast<uint32_t>(type) & kKindMask);
+  param = value;
+  delegate = opener;
+  createMenus();
+  initUI();
+  setLocalZOrder(kDialogZOrder);
+  touchesEnable();
+  scheduleThink();
+  return true;
+}
+
+void Dialog::initUI() {
+  const KindInfo& info = infoOf(kind);
+  if (kind == DLG_SEARCH_OPPONENT) systemLogEvent("multiplayer_search_opponent");
+  if (kind == DLG_MULTIPLAYER_MENU) systemLogEvent("multiplayer_menu");
+  if (kind == DLG_MULTIPLAYER_LEADERBOARD) systemGetCurrentTournament(0, 0);
+  setLayerName(info.name, static_cast<uint32_t>(kind));
+
+  if (info.titleTextId != 0) {
+    titlePlate = createButtonHead(info.titleTextId, std::string(), getMenuCallback(), kTitleTag);
+    if (titlePlate != nullptr && layerMenu != nullptr) layerMenu->addChild(titlePlate);
+  }
+  if (info.backTextId != 0) {
+    backButton = createButtonBack(info.backTextId, std::string(), getMenuCallback(), CMD_BACK);
+    if (backButton != nullptr && layerMenu != nullptr) layerMenu->addChild(backButton);
+  }
+
+  body = createSprite<engine::NineSliceSprite>("dummy.png");
+  if (body != nullptr) {
+    body->setContentSize(srect.size);
+    body->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    body->setPosition(screen.width * 0.5f, screen.height * 0.5f);
+    addChild(body);
+    if (engine::Sprite* background = createSprite("fon.png")) {
+      fitNodeSizeBackground(background);
+      body->addChild(background);
+    }
+  }
+  initBody();
+}
+
+void Dialog::initBody() {
+  switch (kind) {
+    case DLG_INSTRUCTIONS:
+      init_dlg_instructions();
+      break;
+    case DLG_BEST_RESULTS:
+      init_dlg_best_results();
+      break;
+    case DLG_OPTIONS:
+      init_dlg_options();
+      break;
+    case DLG_RULES:
+      init_dlg_rules();
+      break;
+    case DLG_ABOUT:
+      init_dlg_about();
+      break;
+    case DLG_DIFFICULTY:
+      init_dlg_difficulty();
+      break;
+    case DLG_NEW_GAME:
+      init_dlg_new_game();
+      break;
+    case DLG_GAME_OVER_SCORES:
+      init_dlg_game_over_scores();
+      break;
+    case DLG_LEAVE_REVIEW:
+      init_dlg_leave_review();
+      break;
+    case DLG_SEARCH_OPPONENT:
+      init_dlg_search_opponent();
+      break;
+    case DLG_MULTIPLAYER_MENU:
+      init_dlg_multiplayer();
+      break;
+    case DLG_MULTIPLAYER_RULES:
+      init_dlg_multiplayer_rules();
+      break;
+    case DLG_MULTIPLAYER_LEADERBOARD:
+      init_dlg_multiplayer_leaderboard();
+      break;
+    case DLG_MULTIPLAYER_DELETE_ACC:
+      init_dlg_multiplayer_delete_account();
+      break;
+    case DLG_MULTIPLAYER_REWARD:
+      init_dlg_multiplayer_reward();
+      break;
+    case DLG_NO_CONNECTION:
+      init_dlg_no_connection();
+      break;
+    case DLG_NONE:
+      break;
+  }
+}
+
+// Lifecycle
+
+void Dialog::show() {
+  if (visible) return;
+  visible = true;
+  if (body != nullptr) {
+    body->setCascadeOpacity(true);
+    body->setPosition(srect.getMidX(), srect.getMidY());
+  }
+  if (menusNode != nullptr) menusNode->setCascadeOpacity(true);
+  char name[32];
+  std::snprintf(name, sizeof name, "DIALOG(%d<<24)", static_cast<int>(static_cast<uint32_t>(kind) >> 24));
+  pauseVectorAddThis(name);
+  pauseInc();
+}
+
+void Dialog::hide() {
+  if (!visible) return;
+  visible = false;
+  pauseDec();
+  pauseVectorRemoveThis();
+  unschedule("think");
+  closing = true;
+  // The removal destroys the dialog; the engine keeps the running action and its target alive meanwhile.
+  engine::Node* runner = body != nullptr ? static_cast<engine::Node*>(body) : static_cast<engine::Node*>(this);
+  runner->runAction(engine::Sequence::create(
+      {engine::Delay::create(kRemoveDelaySeconds), engine::Call::create([this] { removeFromParent(); })}));
+}
+
+void Dialog::resize() {
+  if (!closing) {
+    if (body != nullptr) {
+      body->removeAllChildren();
+      body->removeFromParent();
+      body = nullptr;
+    }
+    if (layerMenu != nullptr) {
+      layerMenu->removeAllChildren();
+      layerMenu->setPosition(0, app != nullptr ? app->bottomInset : 0.0f);
+    }
+    backButton = nullptr;
+    titlePlate = nullptr;
+    initUI();
+    if (visible && body != nullptr) {
+      body->setCascadeOpacity(true);
+      body->setPosition(srect.getMidX(), srect.getMidY());
+    }
+  }
+  Layer1::resize();
+}
+
+void Dialog::think(float dt) { Layer1::think(dt); }
+
+void Dialog::pause(bool paused) { Layer1::pause(paused); }
+
+bool Dialog::onTouchBegan(engine::Touch*, engine::Event*) { return false; }
+
+bool Dialog::command(CommandType type, MenuItemImageZoom* item) {
+  if (!visible || pauseCount > 0) return false;
+  switch (type) {
+    case CMD_PRIVACY_POLICY:
+      systemOpenPrivacy();
+      return true;
+    case CMD_RULES:
+      dlgShow(this, DLG_RULES, -1);
+      return true;
+    case CMD_ABOUT:
+      dlgShow(this, DLG_ABOUT, -1);
+      return true;
+    case CMD_DIFFICULTY:
+      dlgShow(this, DLG_DIFFICULTY, -1);
+      return true;
+    case CMD_SOUND:
+      Profile::sounds = !Profile::sounds;
+      Profile::save();
+      updateButton(CMD_SOUND);
+      return true;
+    case CMD_DIFFICULTY_0:
+    case CMD_DIFFICULTY_1:
+    case CMD_DIFFICULTY_2:
+      Profile::difficulty = type - CMD_DIFFICULTY_0;
+      Profile::save();
+      hide();
+      return true;
+    case CMD_NEW_GAME_CONFIRM:
+      new_game_reset();
+      return true;
+    case CMD_DELETE_ACCOUNT:
+      systemGamePlayDeleteAccount();
+      startScene(SCENE_MAIN_MENU);
+      return true;
+    case CMD_NEW_GAME_ONLINE:
+      dlgShow(this, hasNetwork() ? DLG_SEARCH_OPPONENT : DLG_NO_CONNECTION, -1);
+      return true;
+    case CMD_ONLINE_RULES:
+      dlgShow(this, DLG_MULTIPLAYER_RULES, -1);
+      return true;
+    case CMD_LEADERBOARD:
+      dlgShow(this, hasNetwork() ? DLG_MULTIPLAYER_LEADERBOARD : DLG_NO_CONNECTION, -1);
+      return true;
+    case CMD_DELETE_ACCOUNT_ASK:
+      dlgShow(this, DLG_MULTIPLAYER_DELETE_ACC, -1);
+      return true;
+    case CMD_LANGUAGE:
+      Profile::nextLang();
+      Profile::save();
+      GameApp::loadStrings();
+      // Every live layer relabels and rebuilds itself, this dialog included.
+      procLayers(PROC_LANGUAGE, 0);
+      Layer1::command(type, item);
+      return true;
+    case CMD_BACK:
+      if (kind == DLG_GAME_OVER_SCORES) {
+        if (param >= 1) {
+          dlgShow(this, DLG_BEST_RESULTS, param);
+        } else {
+          testInterstitial();
+          startScene(SCENE_MAIN_MENU);
+        }
+        return true;
+      }
+      if (kind == DLG_BEST_RESULTS && param > 0) {
+        // Opened after a game: the review request comes only once the player has had a few games.
+        if (Profile::gamesReview < 3 || Profile::reviewed) {
+          startScene(SCENE_MAIN_MENU);
+        } else {
+          dlgShow(this, DLG_LEAVE_REVIEW, -1);
+        }
+        return true;
+      }
+      if (kind == DLG_SEARCH_OPPONENT) systemMultiplayerLeaveGame();
+      hide();
+      return Layer1::command(type, item);
+    default:
+      return Layer1::command(type, item);
+  }
+}
+
+bool Dialog::procLayer(ProcLayerType type, int value) {
+  switch (type) {
+    case PROC_REWARD_VERIFIED:
+      Profile::save();
+      return true;
+    case PROC_ONLINE_STARTED:
+      if (kind == DLG_SEARCH_OPPONENT) {
+        Game::isMultiplayer = true;
+        startScene(SCENE_GAME);
+        return true;
+      }
+      return procLayer(PROC_ONLINE_STATE, value);
+    case PROC_ONLINE_STATE:
+      if (kind == DLG_SEARCH_OPPONENT) {
+        if (searchOpponentIsComputer != nullptr && searchOpponentIsComputer()) {
+          systemStartMultiplayerGame(0);
+        } else {
+          hide();
+        }
+        return true;
+      }
+      return Layer1::procLayer(type, value);
+    case PROC_ACCOUNT:
+      if (kind == DLG_MULTIPLAYER_MENU) updateMultiplayerAccount();
+      return true;
+    default:
+      return Layer1::procLayer(type, value);
+  }
+}
+
+void Dialog::updateButton(CommandType type) {
+  engine::MenuItem* item = getMenuItemByTag(type);
+  if (item == nullptr) return;
+  auto* caption = dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag));
+  if (caption == nullptr) return;
+  caption->setString(getButtonText(type));
+  // The caption keeps the width limit the factory gave it.
+  updateLabelMaxWidth(caption);
+}
+
+void Dialog::new_game_reset() {
+  Game::saveDelete();
+  // Rebuilds the saved fragment from the emptied record, so the next scores save leaves the game out.
+  Game::save();
+  Scores::save();
+  startScene(SCENE_GAME);
+}
+
+// Bodies of the kinds: filled in by the dialog catalogue and the online screens.
+
+void Dialog::init_dlg_instructions() {}
+void Dialog::init_dlg_best_results() {}
+void Dialog::init_dlg_options() {}
+void Dialog::init_dlg_rules() {}
+void Dialog::init_dlg_about() {}
+void Dialog::init_dlg_difficulty() {}
+void Dialog::init_dlg_new_game() {}
+void Dialog::init_dlg_game_over_scores() {}
+void Dialog::init_dlg_leave_review() {}
+void Dialog::init_dlg_search_opponent() {}
+void Dialog::init_dlg_multiplayer() {}
+void Dialog::init_dlg_multiplayer_rules() {}
+void Dialog::init_dlg_multiplayer_leaderboard() {}
+void Dialog::init_dlg_multiplayer_delete_account() {}
+void Dialog::init_dlg_multiplayer_reward() {}
+void Dialog::init_dlg_no_connection() {}
+void Dialog::updateMultiplayerAccount() {}
