@@ -12,6 +12,7 @@
 #include "engine/TimeSource.h"
 #include "engine/View.h"
 #include "platform/PlatformCalls.h"
+#include "screens/Splash.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Layer1.h"
@@ -66,13 +67,17 @@ bool GameApp::onLaunch() {
 }
 
 void GameApp::runLoadingScene() {
-  engine::Scene* scene = engine::Scene::create();
-  auto step = std::make_shared<int>(0);
-  scene->schedule(
-      [this, scene, step](float) {
-        if (startStep((*step)++) == 0) scene->unschedule("loading");
-      },
-      "loading");
+  engine::Scene* scene = Splash::scene();
+  if (scene == nullptr) return;
+  if (scene->getChildren().empty()) {
+    // The splash could not be built (its pictures are missing): the steps still run, one per frame.
+    auto step = std::make_shared<int>(0);
+    scene->schedule(
+        [this, scene, step](float) {
+          if (startStep((*step)++) == 0) scene->unschedule("loading");
+        },
+        "loading");
+  }
   engine::Director* director = engine::Director::getInstance();
   if (director->getRunningScene() == nullptr) {
     director->startWithScene(scene);

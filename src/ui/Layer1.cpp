@@ -6,13 +6,17 @@
 #include "app/GameApp.h"
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "platform/PlatformCalls.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "ui/LabelLanguage.h"
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom.h"
+#include "ui/NodeHelpers.h"
+#include "ui/TextPanel.h"
 
 std::vector<Layer1*> Layer1::layers;
 int Layer1::layerNameCounter = 0;
@@ -78,8 +82,11 @@ std::string Layer1::str(int id) {
 }
 
 bool Layer1::procLayer(ProcLayerType type, int) {
-  // The texts themselves are relabelled with the string tables; each screen refits itself in resize().
-  if (type == PROC_LANGUAGE) resize();
+  // Every layer relabels its own tree, then refits itself in resize().
+  if (type == PROC_LANGUAGE) {
+    updateLanguage(this);
+    resize();
+  }
   return false;
 }
 
@@ -288,6 +295,38 @@ std::string Layer1::getButtonText(CommandType type) {
 }
 
 std::string Layer1::strOnOff(bool on) { return GameApp::str(on ? 19 : 20); }
+
+void Layer1::updateLanguage(engine::Node* node) {
+  if (node == nullptr) return;
+  if (auto* panel = dynamic_cast<TextPanel*>(node)) {
+    panel->updateLanguages();
+    return;
+  }
+  if (auto* item = dynamic_cast<MenuItemImageZoom*>(node)) {
+    if (auto* caption = dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag))) {
+      const std::string stateText = getButtonText(static_cast<CommandType>(item->getTag()));
+      if (!stateText.empty()) {
+        caption = recreateLabel(caption);
+        caption->setString(stateText);
+      } else {
+        updateLanguageAppstr(caption);
+      }
+      updateLabelMaxWidth(caption);
+      updateLabelMaxHeight(caption);
+      return;
+    }
+  }
+  if (auto* label = dynamic_cast<engine::Label*>(node)) {
+    label = recreateLabel(label);
+    updateLanguageAppstr(label);
+    updateLabelMaxWidth(label);
+    updateLabelMaxHeight(label);
+    return;
+  }
+  // A copy: rebuilt labels leave and join the child list during the walk.
+  const std::vector<engine::Node*> children = node->getChildren();
+  for (engine::Node* child : children) updateLanguage(child);
+}
 
 // Scenes
 

@@ -89,6 +89,9 @@ class Layer1 : public engine::Layer, public PauseDelegate, public CommandDelegat
   // A caption that depends on state (sound, language); empty for every other command.
   static std::string getButtonText(CommandType type);
   static std::string strOnOff(bool on);
+  // Relabels the node's tree in the current language: texts by id, fonts the language needs, fitting
+  // limits re-applied. Text panels rebuild themselves; a button's caption is its only child visited.
+  static void updateLanguage(engine::Node* node);
 
   // Scenes
   // Acts on the outermost Layer1 above this one (this one when there is none).

@@ -1,0 +1,34 @@
+#pragma once
+// The first screen of the launch: background, logo and a loading bar, while the application object runs one
+// start-up step per frame. A plain engine layer: no commands, no layer registry, no pause counting.
+#include "engine/Layer.h"
+
+namespace engine {
+class Scene;
+}
+
+class ProgressBar3;
+
+class Splash : public engine::Layer {
+ public:
+  // The bar reaches 100 % after this many steps.
+  static constexpr int kShownSteps = 17;
+
+  // A new scene holding a new splash; the scene stays empty when the splash cannot be built.
+  static engine::Scene* scene();
+  // Null when the layer cannot be built.
+  static Splash* create();
+  bool init() override;
+
+  int getStepCounter() const { return stepCounter; }
+  // The bar, found by its tag; null when it could not be made.
+  ProgressBar3* getProgressBar() const;
+
+ protected:
+  Splash() = default;
+
+ private:
+  void think(float dt);
+
+  int stepCounter = 0;
+};
