@@ -167,6 +167,7 @@ class Dialog : public Layer1 {
   Dialog() = default;
   ~Dialog() override;
 
+  using Layer1::init;
   bool init(CommandDelegate* opener, const std::string& name, DialogType type, int value);
   void initUI();
 

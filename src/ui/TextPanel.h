@@ -39,6 +39,7 @@ class TextPanel : public engine::Node {
 
   // Null when the node cannot be initialised.
   static TextPanel* create(int textId, const std::string& text, float width, float height);
+  using engine::Node::init;
   bool init(int textId, const std::string& text, float width, float height);
 
   // Entries
