@@ -53,20 +53,43 @@ class StaticMethod {
   explicit operator bool() const { return method_ != nullptr; }
   JNIEnv* env() const { return env_; }
 
+  // Each call drops a Java exception at once: the VM allows no further JNI call (not even reading an answer's
+  // bytes) while one is pending, and the answer is then the type's zero or null anyway.
   template <typename... Args>
   void callVoid(Args... args) const {
     env_->CallStaticVoidMethod(cls_, method_, args...);
+    clearPendingException();
   }
-  jint callInt() const { return env_->CallStaticIntMethod(cls_, method_); }
-  bool callBool() const { return env_->CallStaticBooleanMethod(cls_, method_) != JNI_FALSE; }
-  jfloat callFloat() const { return env_->CallStaticFloatMethod(cls_, method_); }
+  jint callInt() const {
+    const jint value = env_->CallStaticIntMethod(cls_, method_);
+    clearPendingException();
+    return value;
+  }
+  bool callBool() const {
+    const jboolean value = env_->CallStaticBooleanMethod(cls_, method_);
+    clearPendingException();
+    return value != JNI_FALSE;
+  }
+  jfloat callFloat() const {
+    const jfloat value = env_->CallStaticFloatMethod(cls_, method_);
+    clearPendingException();
+    return value;
+  }
   template <typename... Args>
   jlong callLong(Args... args) const {
-    return env_->CallStaticLongMethod(cls_, method_, args...);
+    const jlong value = env_->CallStaticLongMethod(cls_, method_, args...);
+    clearPendingException();
+    return value;
   }
   template <typename... Args>
   jobject callObject(Args... args) const {
-    return env_->CallStaticObjectMethod(cls_, method_, args...);
+    jobject answer = env_->CallStaticObjectMethod(cls_, method_, args...);
+    if (env_->ExceptionCheck()) {
+      env_->ExceptionClear();
+      if (answer != nullptr) env_->DeleteLocalRef(answer);
+      return nullptr;
+    }
+    return answer;
   }
   // A null answer is the empty text.
   std::string callString() const {
@@ -90,7 +113,8 @@ class StaticMethod {
 // A Java string made from UTF-8 text, deleted with the scope.
 class LocalString {
  public:
-  LocalString(JNIEnv* env, const std::string& text) : env_(env), string_(env->NewStringUTF(text.c_str())) {}
+  LocalString(JNIEnv* env, const std::string& text)
+      : env_(env), string_(env->NewStringUTF(toModifiedUtf8(text).c_str())) {}
   ~LocalString() {
     if (string_ != nullptr) env_->DeleteLocalRef(string_);
   }

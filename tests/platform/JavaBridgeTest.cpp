@@ -360,11 +360,15 @@ TEST_F(JavaBridge, FailedRegistrationSaysSo) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("RegisterNatives failed for '") + jniClassName + "'\n");
 }
 
-TEST_F(JavaBridge, LibraryLoadHookInstallsTheVmAndRegisters) {
+TEST_F(JavaBridge, LibraryLoadHookInstallsTheVmRegistersAndCreatesTheApplication) {
   engine::Application::setJavaVM(nullptr);
   EXPECT_EQ(JNI_OnLoad(java_.vm(), nullptr), JNI_VERSION_1_4);
   EXPECT_EQ(engine::Application::getJavaVM(), java_.vm());
   EXPECT_EQ(java_.registered.size(), std::size(kNatives));
+  // The hook's application would live for the process; it goes here so later tests can make their own.
+  auto* created = dynamic_cast<GameApp*>(engine::Application::getInstance());
+  EXPECT_NE(created, nullptr);
+  delete created;
 }
 
 class BareGameApp : public GameApp {
