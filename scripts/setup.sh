@@ -74,7 +74,9 @@ spades_install_fonts() {
   local work
   work=$(mktemp -d) || return 1
   spades_say "Fetching the Anton font ($SPADES_ANTON_PACKAGE)"
-  if ! (cd "$work" && npm pack --silent "$SPADES_ANTON_PACKAGE" >/dev/null && tar xzf ./*.tgz); then
+  # A private npm cache, so the fetch works without a home directory and leaves nothing behind.
+  if ! (cd "$work" && npm_config_cache="$work/npm-cache" npm pack --silent "$SPADES_ANTON_PACKAGE" >/dev/null &&
+    tar xzf ./*.tgz); then
     rm -rf "$work"
     spades_say "Could not fetch $SPADES_ANTON_PACKAGE with npm pack"
     return 1
