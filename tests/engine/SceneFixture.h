@@ -12,31 +12,13 @@
 #include "engine/Scene.h"
 #include "engine/backend/RenderBackend.h"
 #include "engine/backend/null/NullRenderBackend.h"
+#include "support/BareApplication.h"
+#include "support/Transcript.h"
 
 namespace scenetest {
 
-class TestApp : public engine::Application {
- public:
-  bool onLaunch() override { return true; }
-  void onEnterBackground() override {}
-  void onEnterForeground() override {}
-};
-
-// Lines appended by test nodes and handlers, compared as one text.
-class Transcript {
- public:
-  void add(const std::string& line) { lines_.push_back(line); }
-  std::string text() const {
-    std::string out;
-    for (const auto& line : lines_) out += line + "\n";
-    return out;
-  }
-  void clear() { lines_.clear(); }
-  bool empty() const { return lines_.empty(); }
-
- private:
-  std::vector<std::string> lines_;
-};
+using TestApp = testsupport::BareApplication;
+using testsupport::Transcript;
 
 // Draws one quad named like itself and logs enter, exit and destruction when given a transcript.
 class MarkNode : public engine::Node {

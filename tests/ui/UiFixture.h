@@ -14,34 +14,17 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
+#include "support/BareApplication.h"
 #include "support/TestPaths.h"
+#include "support/Transcript.h"
 #include "ui/Layer1.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/PauseDelegate.h"
 
 namespace uitest {
 
-class TestApp : public engine::Application {
- public:
-  bool onLaunch() override { return true; }
-  void onEnterBackground() override {}
-  void onEnterForeground() override {}
-};
-
-// Lines appended by handlers, compared as one text.
-class Transcript {
- public:
-  void add(const std::string& line) { lines_.push_back(line); }
-  std::string text() const {
-    std::string out;
-    for (const auto& line : lines_) out += line + "\n";
-    return out;
-  }
-  void clear() { lines_.clear(); }
-
- private:
-  std::vector<std::string> lines_;
-};
+using TestApp = testsupport::BareApplication;
+using testsupport::Transcript;
 
 class UiFixture : public testing::Test {
  protected:
