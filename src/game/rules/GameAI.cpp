@@ -63,7 +63,15 @@ struct Table {
     // Branch-free: this runs once per decision, and the flags and suits are unpredictable.
     const auto& out = GameRules::gstate.out;
     const int n = std::min<int>(52, static_cast<int>(out.size()));
-    for (int i = 0; i < n; ++i) unplayed |= uint64_t{out[i] == 0} << i;
+    if (n == 52) {
+      // Four independent chains: this loop is the longest path of a decision.
+      uint64_t part[4] = {0, 0, 0, 0};
+      for (int i = 0; i < 52; i += 4)
+        for (int j = 0; j < 4; ++j) part[j] |= uint64_t{out[i + j] == 0} << (i + j);
+      unplayed = part[0] | part[1] | part[2] | part[3];
+    } else {
+      for (int i = 0; i < n; ++i) unplayed |= uint64_t{out[i] == 0} << i;
+    }
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
     constexpr unsigned suitBit[6] = {0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 0};
     for (int p = 0; p < 4; ++p) {
