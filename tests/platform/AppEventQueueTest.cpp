@@ -1,6 +1,7 @@
 // The app event queue's order and re-entrancy, and the drain from a layer's frame into the layer registry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ class AppEventsInFrames : public testing::Test {
     AppEventQueue::clear();
     Profile::needSave = 0;
     Scores::needSave = 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
   }
 
   BareGameApp app_;

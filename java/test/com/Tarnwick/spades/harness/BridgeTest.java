@@ -349,9 +349,20 @@ public final class BridgeTest {
         "the loading steps read the remote interstitial round");
   }
 
+  private static void deleteTree(java.nio.file.Path root) {
+    try (java.util.stream.Stream<java.nio.file.Path> paths = Files.walk(root)) {
+      paths.sorted(java.util.Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+    } catch (java.io.IOException e) {
+      // A folder left in the temporary directory is harmless.
+    }
+  }
+
   public static void main(String[] arguments) throws Exception {
     String assetsDir = arguments.length > 0 ? arguments[0] : ".";
-    String dataDir = Files.createTempDirectory("spades-jni").toString() + "/";
+    java.nio.file.Path dataPath = Files.createTempDirectory("spades-jni");
+    // The stores write into the folder; it goes when the JVM ends, however the checks end.
+    Runtime.getRuntime().addShutdownHook(new Thread(() -> deleteTree(dataPath)));
+    String dataDir = dataPath.toString() + "/";
     Thread engineThread = Thread.currentThread();
 
     NativeHooks.load();
