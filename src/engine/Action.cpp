@@ -53,9 +53,12 @@ double TimedAction::advance(double dt) {
   if (duration_ <= 0 || elapsed_ >= double(duration_) - kTimeEpsilon) {
     setDone();
     update(1);
-    return std::max(0.0, elapsed_ - double(duration_));
+    // Negative when it ended within the tolerance short of its duration: the next step of a sequence
+    // owes that time back, so a sequence lasts the sum of its steps.
+    return elapsed_ - double(duration_);
   }
-  update(float(elapsed_ / duration_));
+  // A step may start owing a hair of time; it never runs backwards for it.
+  update(float(std::max(0.0, elapsed_) / duration_));
   return 0;
 }
 

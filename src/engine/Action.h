@@ -21,7 +21,8 @@ class Action : public RefCounted {
 
   // Internal: the manager and sequences drive these.
   virtual void startWithTarget(Node* target);
-  // Advances by dt; returns the part of dt left over after the action ended (0 while it goes on).
+  // Advances by dt; returns the part of dt left over after the action ended (0 while it goes on;
+  // slightly negative when it ended within the time tolerance short of its duration).
   virtual double advance(double dt) = 0;
   // Marks the action stopped: no further effect, even later within the same advance.
   void markStopped() { stopped_ = true; }

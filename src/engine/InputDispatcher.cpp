@@ -73,8 +73,7 @@ void InputDispatcher::removeListener(Listener* listener) {
   listener->node_ = nullptr;
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
   for (auto& [id, state] : touches_)
-    std::erase_if(state.claimers,
-                  [listener](const RefPtr<TouchListener>& claimer) { return claimer.get() == listener; });
+    std::erase_if(state.claimers, [listener](const Claim& claim) { return claim.listener.get() == listener; });
   listener->release();
 }
 
@@ -154,15 +153,18 @@ std::vector<RefPtr<Listener>> InputDispatcher::ordered() const {
 void InputDispatcher::deliverToClaimers(TouchPhase phase, int id) {
   auto state = touches_.find(id);
   if (state == touches_.end()) return;
-  std::vector<RefPtr<TouchListener>> claimers = state->second.claimers;
-  for (const RefPtr<TouchListener>& claimer : claimers) {
+  std::vector<Claim> claims = state->second.claimers;
+  for (const Claim& claim : claims) {
+    const RefPtr<TouchListener>& claimer = claim.listener;
     state = touches_.find(id);
     if (state == touches_.end()) return;
     auto& current = state->second.claimers;
-    if (std::find(current.begin(), current.end(), claimer) == current.end()) continue;
-    if (claimer->node_ && !claimer->node_->isRunning()) {
-      // Its node left the running scene: the claim lapses for good.
-      std::erase(current, claimer);
+    auto held = std::find_if(current.begin(), current.end(),
+                             [&claimer](const Claim& other) { return other.listener == claimer; });
+    if (held == current.end()) continue;
+    if (claimer->node_ && (!claimer->node_->isRunning() || claimer->node_->enterCount_ != claim.nodeEntry)) {
+      // Its node left the running scene (perhaps to come back since): the claim lapses for good.
+      current.erase(held);
       continue;
     }
     if (!isLive(claimer.get())) continue;
@@ -203,15 +205,19 @@ void InputDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 world) {
   auto [state, inserted] = touches_.emplace(id, TouchState{Touch(id, world), {}});
   (void)inserted;
   Touch* touch = &state->second.touch;
-  std::vector<RefPtr<TouchListener>> claimers;
+  std::vector<Claim> claimers;
   for (const RefPtr<Listener>& listener : ordered()) {
     auto* touchListener = dynamic_cast<TouchListener*>(listener.get());
     if (!touchListener || !isLive(touchListener) || !touchListener->onTouchBegan) continue;
     Event event(Event::Type::Touch);
     event.setCurrentTarget(touchListener->node_);
     bool claimed = touchListener->onTouchBegan(touch, &event);
-    if (!claimed || !touchListener->registered_) continue;
-    claimers.emplace_back(touchListener);
+    if (!claimed) continue;
+    // A listener removed by its own began still claimed and swallowed this touch; it just gets nothing more.
+    if (touchListener->registered_) {
+      Node* node = touchListener->node_;
+      claimers.push_back({RefPtr<TouchListener>(touchListener), node ? node->enterCount_ : 0});
+    }
     if (touchListener->isSwallowing()) break;
   }
   auto again = touches_.find(id);

@@ -125,9 +125,13 @@ class InputDispatcher {
   void reset();
 
  private:
+  struct Claim {
+    RefPtr<TouchListener> listener;
+    uint64_t nodeEntry = 0;  // the node's enter count when it claimed; a later entry means it left meanwhile
+  };
   struct TouchState {
     Touch touch;
-    std::vector<RefPtr<TouchListener>> claimers;
+    std::vector<Claim> claimers;
   };
 
   void add(Listener* listener);

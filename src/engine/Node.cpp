@@ -213,6 +213,7 @@ bool Node::isVisibleInTree() const {
 
 void Node::onEnter() {
   running_ = true;
+  ++enterCount_;
   // A snapshot: handlers may add, remove or re-order children; those added meanwhile have already entered.
   if (children_.empty()) return;
   std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());

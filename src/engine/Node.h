@@ -178,6 +178,8 @@ class Node : public RefCounted {
   int timerCount_ = 0;
   int actionCount_ = 0;
   int listenerCount_ = 0;
+  // Bumped on every onEnter, so a touch claim made before the node left and came back is seen to lapse.
+  uint64_t enterCount_ = 0;
 };
 
 }  // namespace engine

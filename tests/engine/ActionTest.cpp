@@ -108,6 +108,32 @@ TEST_F(Actions, LeftoverTimeFlowsIntoTheNextStep) {
   EXPECT_EQ(node->getPosition(), (Vec2{10, 20}));
 }
 
+TEST_F(Actions, SequenceLastsTheSumOfItsStepsWhenStepsEndWithinTheTolerance) {
+  // Each step ends a little short of its 0.1 s (within 1e-6); the shortfalls must not add up, so the
+  // sequence ends on the frame its whole 0.2 s is reached: 5 frames, as 4 x dt < 0.2 - 1e-6.
+  constexpr float kDt = 0.05f - 4e-7f;
+  MarkNode* node = add("n");
+  int calledOn = 0;
+  int frame = 0;
+  node->runAction(
+      Sequence::create({Delay::create(0.1f), Delay::create(0.1f), Call::create([&] { calledOn = frame; })}));
+  while (frame < 20 && calledOn == 0) {
+    ++frame;
+    host_.stepFrame(kDt);
+  }
+  EXPECT_EQ(calledOn, 5);
+}
+
+TEST_F(Actions, StepStartingOnABorrowedInstantDoesNotMoveBackwards) {
+  constexpr float kDt = 0.05f - 4e-7f;
+  MarkNode* node = add("n");
+  node->setPosition(10, 0);
+  node->runAction(Sequence::create({Delay::create(0.1f), MoveTo::create(0.1f, {20, 0})}));
+  host_.stepFrame(kDt);
+  host_.stepFrame(kDt);  // the delay ends a hair short; the move has not really begun
+  EXPECT_GE(node->getPositionX(), 10.0f);
+}
+
 TEST_F(Actions, SecondStepStartsFromWhereTheNodeIsWhenReached) {
   MarkNode* node = add("n");
   node->runAction(Sequence::create({Delay::create(0.1f), MoveTo::create(0.1f, {100, 0})}));

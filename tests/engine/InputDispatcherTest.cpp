@@ -139,6 +139,32 @@ TEST_F(InputDispatch, ClaimerLeavingTheSceneGetsNothingMore) {
   EXPECT_EQ(log_.text(), "n began 0\nback began 0\nback moved\nback ended\n");
 }
 
+TEST_F(InputDispatch, ClaimLapsesEvenWhenTheNodeReturnsBeforeTheNextEvent) {
+  MarkNode* node = add(scene_, "n");
+  engine::RefPtr<MarkNode> held(node);
+  listenOn(node, "n", true, false);
+  listenOn(add(scene_, "back", -1), "back", true, false);
+  input()->dispatchTouch(TouchPhase::Began, 0, {0, 0});
+  node->removeFromParent();
+  scene_->addChild(node);  // re-parented between two events of the same touch
+  input()->dispatchTouch(TouchPhase::Moved, 0, {1, 1});
+  input()->dispatchTouch(TouchPhase::Ended, 0, {1, 1});
+  EXPECT_EQ(log_.text(), "n began 0\nback began 0\nback moved\nback ended\n");
+}
+
+TEST_F(InputDispatch, SwallowingListenerRemovedInItsOwnBeganStillHidesTheTouch) {
+  listenOn(add(scene_, "back"), "back", true, false);
+  TouchListener* front = listenOn(add(scene_, "front"), "front", true, true);
+  // A dialog closing on the tap that dismisses it: the tap must not reach the layer behind.
+  front->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+    log_.add("front began");
+    input()->removeListener(front);
+    return true;
+  };
+  tap();
+  EXPECT_EQ(log_.text(), "front began\n");
+}
+
 TEST_F(InputDispatch, RemovalInsideAHandlerIsSafe) {
   MarkNode* front = add(scene_, "front", 2);
   MarkNode* middle = add(scene_, "middle", 1);
