@@ -3,6 +3,8 @@
 
 #include <random>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "game/RulesFixture.h"
 #include "game/rules/Mt19937.h"
@@ -95,6 +97,24 @@ TEST_F(SortHand, DropsRecordsWithoutASuit) {
   seat(PLAYER_LEFT).hand.push_back(bogus);
   GameRules::sortHand(PLAYER_LEFT);
   EXPECT_EQ(cardsText(seat(PLAYER_LEFT).hand), "2D KH");
+}
+
+TEST_F(SortHand, DamagedValuesStayInTheirSuitGroup) {
+  // A value outside 2..14 still sorts inside its own suit: the suit groups come first, then the values.
+  seat(PLAYER_RIGHT).hand = testsupport::cards("5C 2D AH 3S");
+  CardState highDiamond = testsupport::card("9D");
+  highDiamond.value = CardValues(40);
+  CardState lowClub = testsupport::card("9C");
+  lowClub.value = CardValues(-3);
+  seat(PLAYER_RIGHT).hand.push_back(highDiamond);
+  seat(PLAYER_RIGHT).hand.push_back(lowClub);
+  GameRules::sortHand(PLAYER_RIGHT);
+
+  std::vector<std::pair<int, int>> order;
+  for (const CardState& c : seat(PLAYER_RIGHT).hand) order.emplace_back(c.suit, c.value);
+  const std::vector<std::pair<int, int>> expected = {{SUIT_DIAMONDS, 2}, {SUIT_DIAMONDS, 40},      {SUIT_CLUBS, -3},
+                                                     {SUIT_CLUBS, 5},    {SUIT_HEARTS, VALUE_ACE}, {SUIT_SPADES, 3}};
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(SortHand, KeepsWholeRecords) {

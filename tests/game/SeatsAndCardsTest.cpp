@@ -168,6 +168,21 @@ TEST_F(HandQueries, OutOfRangeSeatsAndSuitsAreEmpty) {
   EXPECT_EQ(GameRules::getCardsCountInHands(SUIT_HEARTS), 0);
 }
 
+TEST_F(HandQueries, RecordsWithoutARealSuitAreNotCards) {
+  // An emptied record (suit 0, mid-sweep) or a damaged one (suit 9) is no card of any suit.
+  hand(PLAYER_TOP, "2H 5C");
+  seat(PLAYER_TOP).hand.push_back(CardState{});
+  CardState damaged = testsupport::card("7D");
+  damaged.suit = CardSuits(9);
+  seat(PLAYER_TOP).hand.push_back(damaged);
+  for (int suit : {0, 9, -1}) {
+    EXPECT_FALSE(GameRules::getPlayerCardsHave(PLAYER_TOP, CardSuits(suit))) << "suit " << suit;
+    EXPECT_EQ(GameRules::getPlayerCardsCount(PLAYER_TOP, CardSuits(suit)), 0) << "suit " << suit;
+  }
+  EXPECT_TRUE(GameRules::getPlayerCardsHave(PLAYER_TOP, SUIT_CLUBS));
+  EXPECT_EQ(GameRules::getPlayerCardsCount(PLAYER_TOP, SUIT_HEARTS), 1);
+}
+
 TEST_F(HandQueries, CandidateListHoldsSuit) {
   GameRules::CandidateList list;
   list.push_back(CardStateThink{SUIT_CLUBS, 5, 0, 3, 16});

@@ -129,14 +129,15 @@ bool GameRules::cardIsBigger(int suit1, int value1, int suit2, int value2) {
 }
 
 bool GameRules::getPlayerCardsHave(PlayerType player, CardSuits suit) {
-  if (!isSeat(player)) return false;
+  // An emptied or damaged record carries a suit outside 1..4 and is no card.
+  if (!isSeat(player) || !isSuit(suit)) return false;
   for (const CardState& c : gstate.players[player].hand)
     if (c.suit == suit) return true;
   return false;
 }
 
 int GameRules::getPlayerCardsCount(PlayerType player, CardSuits suit) {
-  if (!isSeat(player)) return 0;
+  if (!isSeat(player) || !isSuit(suit)) return 0;
   int n = 0;
   for (const CardState& c : gstate.players[player].hand)
     if (c.suit == suit) ++n;
@@ -171,14 +172,15 @@ void GameRules::sortHand(PlayerType player) {
   if (!isSeat(player)) return;
   auto& hand = gstate.players[player].hand;
   // Red, black, red, black (diamonds, clubs, hearts, spades), with the trumps at the right-hand end
-  // of the bottom hand. Index by suit number; 4 marks a record that is not a card.
-  constexpr int suitRank[5] = {4, 3, 1, 0, 2};
-  auto key = [&](const CardState& c) { return isSuit(c.suit) ? suitRank[c.suit] * 16 + c.value : 4 * 16; };
+  // of the bottom hand. Index by suit number. The suit group sits above every 32-bit value, so a
+  // damaged value still sorts inside its own suit.
+  constexpr int64_t suitRank[5] = {4, 3, 1, 0, 2};
+  auto key = [&](const CardState& c) { return suitRank[c.suit] * (int64_t{1} << 33) + c.value; };
   std::erase_if(hand, [&](const CardState& c) { return !isSuit(c.suit); });
   // Insertion sort: a hand has at most 13 cards, and equal keys (a damaged record) keep their order.
   for (size_t i = 1; i < hand.size(); ++i) {
     const CardState c = hand[i];
-    const int k = key(c);
+    const int64_t k = key(c);
     size_t j = i;
     for (; j > 0 && key(hand[j - 1]) > k; --j) hand[j] = hand[j - 1];
     hand[j] = c;
