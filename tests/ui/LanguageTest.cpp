@@ -154,6 +154,47 @@ TEST_F(Languages, SystemFontLanguageRebuildsWordsButKeepsTimes) {
   EXPECT_EQ(back->getString(), GameApp::str(15));
 }
 
+// Card faces are buttons without a caption: the walk goes into them and finds the value text.
+TEST_F(Languages, CardFaceValueTextFollowsTheLanguage) {
+  MenuItemImageZoom2* queen = Dialog::createCard(
+      3, 12, true, [](engine::RefCounted*) {}, 40);
+  MenuItemImageZoom2* ten = Dialog::createCard(
+      1, 10, true, [](engine::RefCounted*) {}, 41);
+  ASSERT_NE(queen, nullptr);
+  ASSERT_NE(ten, nullptr);
+  layer_->addChild(queen);
+  layer_->addChild(ten);
+  auto valueText = [](MenuItemImageZoom2* card) -> engine::Label* {
+    for (engine::Node* child : card->getChildren()) {
+      if (auto* label = dynamic_cast<engine::Label*>(child)) return label;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(valueText(queen), nullptr);
+  EXPECT_EQ(valueText(queen)->getString(), GameApp::str(36));
+
+  switchLanguage();
+  ASSERT_EQ(Profile::lang, "fr");
+  engine::Label* frenchQueen = valueText(queen);
+  ASSERT_NE(frenchQueen, nullptr);
+  EXPECT_EQ(frenchQueen->getString(), GameApp::str(36));
+  EXPECT_EQ(frenchQueen->getString(), "D");
+  EXPECT_EQ(frenchQueen->getLocalZOrder(), Dialog::kCaptionZOrder);
+  EXPECT_EQ(valueText(ten)->getString(), "10");
+  const engine::Vec2 corner = frenchQueen->getPosition();
+
+  // A device-font language rebuilds the word but not the digits.
+  Profile::lang = "ja";
+  Layer1::updateLanguage(layer_);
+  engine::Label* rebuiltQueen = valueText(queen);
+  ASSERT_NE(rebuiltQueen, nullptr);
+  EXPECT_TRUE(rebuiltQueen->isSystemFont());
+  EXPECT_EQ(rebuiltQueen->getFontConfig().fontFilePath, Dialog::kCardFont);
+  EXPECT_EQ(rebuiltQueen->getAnchorPoint(), engine::Vec2(0, 1));
+  EXPECT_EQ(rebuiltQueen->getPosition(), corner);
+  EXPECT_FALSE(valueText(ten)->isSystemFont());
+}
+
 struct RecreateCase {
   const char* name;
   const char* language;
