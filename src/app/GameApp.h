@@ -1,6 +1,7 @@
 #pragma once
 // The application object: launch and the paced loading steps, background and foreground, screen metrics and
 // rotation, sound effects, the document directory, the localised texts and the app event queue's front door.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -146,6 +147,9 @@ class GameApp : public engine::Application {
 
  private:
   SceneType firstScreen = SCENE_NONE;
+  // The orientation of the newest size change still waiting for the engine thread: -1 none, 0 portrait,
+  // 1 landscape. Written by the screen-size hook, which may run on another thread.
+  std::atomic<int> pendingOrientation{-1};
 
   // Opens the first real screen; until the screens exist an empty scene stands in for both.
   void openFirstScreen();

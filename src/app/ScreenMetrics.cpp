@@ -61,13 +61,20 @@ void GameApp::updateAllSizes() {
 }
 
 void GameApp::onScreenSizeChanged(int width, int height) {
-  if (isLandscape == (height < width)) return;
+  const int wanted = height < width ? 1 : 0;
+  // While a change waits, every change replaces it, so turning back before the frame is not lost.
+  if (pendingOrientation.load() < 0 && isLandscape == (wanted == 1)) return;
+  pendingOrientation.store(wanted);
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   // Only the latest change matters: an older one still waiting would lay the screens out twice.
   scheduler->dropQueuedFunctions();
   // Through the global, so a change still queued when the application goes does not reach a dead object.
-  scheduler->runOnEngineThread([width, height] {
-    if (app != nullptr) app->doRotate(width, height);
+  scheduler->runOnEngineThread([width, height, wanted] {
+    if (app == nullptr) return;
+    // Left alone when a change of the other orientation arrived meanwhile: that one is queued next.
+    int expected = wanted;
+    app->pendingOrientation.compare_exchange_strong(expected, -1);
+    app->doRotate(width, height);
   });
 }
 

@@ -223,6 +223,18 @@ TEST_F(Rotation, OnlyTheLatestChangeIsApplied) {
   EXPECT_FALSE(otherRan);
 }
 
+TEST_F(Rotation, TurningBackBeforeTheFrameKeepsTheLatestOrientation) {
+  start({1920, 1080});
+  host_->resizeFrame(1080, 1920);
+  // The device turns back before the portrait change was applied: the screen ends wide again.
+  host_->resizeFrame(1920, 1200);
+  host_->stepFrame();
+
+  EXPECT_TRUE(isLandscape);
+  EXPECT_EQ(engine::Director::getInstance()->getView()->getFrameSize(), engine::Size(1920, 1200));
+  EXPECT_EQ(engine::Director::getInstance()->getView()->getResolutionPolicy(), engine::ResolutionPolicy::FixedHeight);
+}
+
 TEST_F(Rotation, SameOrientationIsIgnored) {
   start({1080, 1920});
   std::string log;
