@@ -93,8 +93,7 @@ void Profile::reset() {
   lastGameTime = 0;
   handsPlayed = 0;
   system_notifications_enabled = true;
-  // The platform's version code; 0 is its answer without a platform.
-  gameVersionCode = 0;
+  gameVersionCode = systemGetVersionCode();
   sessionsCount = 0;
 }
 

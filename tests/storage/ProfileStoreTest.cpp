@@ -7,6 +7,7 @@
 #include "StoreFixture.h"
 #include "engine/Application.h"
 #include "game/rules/Mt19937.h"
+#include "platform/FakeJava.h"
 #include "storage/Profile.h"
 
 namespace {
@@ -54,6 +55,20 @@ TEST_F(ProfileStore, FirstLaunchGivesResetValuesAndSchedulesSave) {
   EXPECT_FALSE(fileExists("profile.json"));
   Profile::saveReal();
   EXPECT_TRUE(fileExists("profile.json"));
+}
+
+TEST_F(ProfileStore, ResetAsksThePlatformForTheVersionCode) {
+  {
+    platformtest::FakeJava java;
+    java.ints["javaGetVersionCode"] = 412;
+    Profile::gameVersionCode = 7;
+    Profile::load();
+    EXPECT_EQ(Profile::gameVersionCode, 412);
+  }
+  // Without a platform the call answers its neutral 0.
+  Profile::gameVersionCode = 7;
+  Profile::reset();
+  EXPECT_EQ(Profile::gameVersionCode, 0);
 }
 
 TEST_F(ProfileStore, GuestNumberIsDrawnFromTheGameGenerator) {
