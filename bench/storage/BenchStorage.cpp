@@ -1,9 +1,11 @@
 // One scores save (document built, written atomically, read back and parsed) with a mid-game saved game, on
-// the disk and on a memory file system, so the cost of the flush to the disk shows on its own.
+// the disk and on a memory file system, so the cost of the flush to the disk shows on its own; and the load of
+// a "scores.bin" whose best list grew to 300,000 entries (600 KB), which must not stall a launch.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/Files.h"
@@ -96,9 +98,29 @@ void BM_ScoresLoadMidGame(benchmark::State& state) {
   for (auto _ : state) Scores::load();
 }
 
+void BM_ScoresLoadLongBestList(benchmark::State& state) {
+  StoreDirectory dir("/tmp");
+  if (!dir.ok()) {
+    state.SkipWithError("no directory to write in");
+    return;
+  }
+  Game::saveDelete();
+  const std::vector<int32_t> best(static_cast<size_t>(state.range(0)), 7);
+  std::string doc;
+  Scores::addJsonBegin(doc);
+  Scores::addIntToJson(doc, "version", 1);
+  Scores::addIntsToJson(doc, "best_scores", best);
+  Scores::addJsonEnd(doc);
+  std::ofstream(engine::Files::getInstance()->getWritablePath() + "scores.bin", std::ios::binary) << doc;
+  for (auto _ : state) Scores::load();
+  if (!Scores::loaded) state.SkipWithError("the document did not load");
+  state.SetLabel(std::to_string(doc.size()) + " bytes");
+}
+
 BENCHMARK(BM_ScoresSaveMidGameDisk)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 BENCHMARK(BM_ScoresSaveMidGameMemory)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 BENCHMARK(BM_SavedGameFragmentMidGame)->Unit(benchmark::kMicrosecond)->Repetitions(9);
 BENCHMARK(BM_ScoresLoadMidGame)->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(BM_ScoresLoadLongBestList)->Arg(300000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 }  // namespace

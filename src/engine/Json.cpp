@@ -75,6 +75,22 @@ JsonItem JsonItem::at(int index) const {
   return JsonItem(child);
 }
 
+JsonItem::Range JsonItem::elements() const {
+  if (!isArray() && !isObject()) return Range(nullptr);
+  return Range(item_->child);
+}
+
+JsonItem::Iterator& JsonItem::Iterator::operator++() {
+  if (item_ != nullptr) item_ = item_->next;
+  return *this;
+}
+
+JsonItem::Iterator JsonItem::Iterator::operator++(int) {
+  Iterator before = *this;
+  ++*this;
+  return before;
+}
+
 std::string JsonItem::name() const {
   if (item_ == nullptr || item_->string == nullptr) return {};
   return item_->string;

@@ -1,5 +1,7 @@
 #pragma once
 // Read-only JSON documents: look-ups that answer a default instead of failing.
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,35 @@ namespace engine {
 // range) answers every look-up with its default. A JSON null value is an item, not a null item.
 class JsonItem {
  public:
+  // Steps from one element (or member) to the next, so a whole pass costs one step per element.
+  class Iterator {
+   public:
+    using value_type = JsonItem;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::forward_iterator_tag;
+
+    Iterator() = default;
+    explicit Iterator(const cJSON* item) : item_(item) {}
+    JsonItem operator*() const { return JsonItem(item_); }
+    Iterator& operator++();
+    Iterator operator++(int);
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    const cJSON* item_ = nullptr;
+  };
+
+  // The elements of an array or the members of an object, in document order.
+  class Range {
+   public:
+    explicit Range(const cJSON* first) : first_(first) {}
+    Iterator begin() const { return first_; }
+    Iterator end() const { return Iterator(); }
+
+   private:
+    Iterator first_;
+  };
+
   JsonItem() = default;
   explicit JsonItem(const cJSON* item) : item_(item) {}
 
@@ -30,9 +61,12 @@ class JsonItem {
   // A string member's text, else def.
   std::string getString(std::string_view name, const std::string& def) const;
 
-  // Elements of an array or members of an object; 0 and null items for anything else.
+  // Elements of an array or members of an object; 0 and null items for anything else. at() walks from the
+  // first element, so reading a whole list goes through elements() instead.
   int size() const;
   JsonItem at(int index) const;
+  // Empty for anything but an array or an object.
+  Range elements() const;
   // The member name of an object member, else "".
   std::string name() const;
 

@@ -135,9 +135,7 @@ void Scores::getIntsFromJson(const engine::JsonItem& json, std::string_view key,
   out.clear();
   const engine::JsonItem array = json.get(key);
   if (array.isArray()) {
-    const int count = array.size();
-    out.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) out.push_back(array.at(i).asInt());
+    for (const engine::JsonItem element : array.elements()) out.push_back(element.asInt());
   }
   if (out.empty()) out = def;
 }

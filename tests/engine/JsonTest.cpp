@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <string>
 
 using engine::JsonDoc;
@@ -192,6 +193,24 @@ TEST(Json, ObjectMembersByIndexWhateverTheirName) {
   EXPECT_EQ(root.at(1).name(), "other");
   EXPECT_EQ(root.at(1).asInt(), 1);
   EXPECT_TRUE(root.at(2).isNull());
+}
+
+TEST(Json, ElementsVisitsEachElementOnceInOrder) {
+  const auto doc = JsonDoc::parse(R"({"list": [3, "x", 1.5, [4]], "obj": {"a": 1, "b": 2}, "n": 5, "e": []})");
+  ASSERT_NE(doc, nullptr);
+  const JsonItem root = doc->root();
+  std::string seen;
+  for (const JsonItem element : root.get("list").elements()) seen += std::to_string(element.asInt()) + ",";
+  EXPECT_EQ(seen, "3,0,1,0,");
+  seen.clear();
+  for (const JsonItem member : root.get("obj").elements()) seen += member.name() + std::to_string(member.asInt());
+  EXPECT_EQ(seen, "a1b2");
+  // Scalars, empty arrays and absent items have no elements.
+  for (const char* key : {"n", "e", "missing"}) {
+    const JsonItem::Range range = root.get(key).elements();
+    EXPECT_EQ(range.begin(), range.end()) << key;
+  }
+  static_assert(std::forward_iterator<JsonItem::Iterator>);
 }
 
 TEST(Json, ScalarsHaveNoMembers) {
