@@ -22,7 +22,8 @@ class Game : public GameRules {
   // Appends gstate_save to a scores document under construction, when it holds a game and parses.
   static void saveToJson(std::string& doc);
   // Rebuilds gstate from a scores document; gstate changes only when the whole saved game passes its checks.
-  static void saveFromJson(const engine::JsonItem& json);
+  // False when the document holds a saved game ("g_exist" true) that fails them.
+  static bool saveFromJson(const engine::JsonItem& json);
 
   // The saved-game fragment of the last save: field lines without the document's braces.
   static std::string gstate_save;

@@ -1,5 +1,6 @@
 // The saved game: gstate as a run of JSON field lines inside "scores.bin", written at fixed moments of a single
 // game and read back at launch into a candidate that replaces gstate only when every check has passed.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,8 @@ constexpr int kSeats = 4;
 constexpr int kDeckSize = 52;
 constexpr int kMaxHand = 13;
 constexpr int kMaxBid = 13;
+// A round has thirteen tricks, so its history holds no more pages; a larger stored count reads these.
+constexpr int kMaxPages = 13;
 // The last phase of a round and the most cards a trick holds; the flow indexes with both.
 constexpr int kMaxStep = 6;
 constexpr int kMaxTurnCounter = 4;
@@ -93,6 +96,7 @@ bool readSeat(const engine::JsonItem& json, int seat, int32_t step, PlayerState&
 void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& history) {
   int32_t pages = 0;
   Scores::getIntFromJson(json, "g_pages", 0, pages);
+  pages = std::min(pages, kMaxPages);
   for (int p = 0; p < pages; ++p) {
     HistoryState page;
     Scores::getIntFromJson(json, pageKey(p, "trick_player"), -1, page.trick_player);
@@ -112,10 +116,8 @@ void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& histor
   }
 }
 
+// The saved game of a document whose "g_exist" is true; false at the first failed check.
 bool readGame(const engine::JsonItem& json, GameState& game) {
-  bool exist = false;
-  Scores::getBoolFromJson(json, "g_exist", false, exist);
-  if (!exist) return false;
   int32_t turn = 0;
   Scores::getIntFromJson(json, "g_score_we", 0, game.score_we);
   Scores::getIntFromJson(json, "g_score_them", 0, game.score_them);
@@ -211,15 +213,18 @@ void Game::saveToJson(std::string& doc) {
   if (exist) doc += gstate_save;
 }
 
-void Game::saveFromJson(const engine::JsonItem& json) {
-  if (json.isNull()) return;
+bool Game::saveFromJson(const engine::JsonItem& json) {
+  if (json.isNull()) return true;
+  bool stored = false;
+  Scores::getBoolFromJson(json, "g_exist", false, stored);
   const bool existed = saveIsExist();
   // Parse into a fresh state and swap only on success, so a damaged save leaves the running game untouched.
   GameState candidate;
-  if (!readGame(json, candidate)) {
+  if (!stored || !readGame(json, candidate)) {
     if (!existed) saveDelete();
-    return;
+    return !stored;
   }
   gstate = std::move(candidate);
   save();
+  return true;
 }

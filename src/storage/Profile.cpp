@@ -138,7 +138,7 @@ void Profile::load() {
 
 void Profile::save() { ++needSave; }
 
-void Profile::saveReal() {
+bool Profile::saveReal() {
   timeStamp = static_cast<time_t>(engine::timeSource().wallMillis() / 1000);
   std::string doc;
   doc.reserve(1024);
@@ -166,5 +166,5 @@ void Profile::saveReal() {
   Scores::addIntToJson(doc, "handsPlayed", handsPlayed);
   Scores::addBoolToJson(doc, "system_notifications_enabled", system_notifications_enabled);
   Scores::addJsonEnd(doc);
-  Scores::save(doc, kProfileFile, loadMutex);
+  return Scores::save(doc, kProfileFile, loadMutex);
 }

@@ -12,7 +12,7 @@ class Profile {
   static void reset();     // every member to its fresh value: device language, a new guest identity
   static void load();      // reads "profile.json"; a missing or bad document schedules a save of the reset values
   static void save();      // counts a request; nothing is written now
-  static void saveReal();  // writes "profile.json" now
+  static bool saveReal();  // writes "profile.json" now; false when the write or its check failed
 
   // Languages (ProfileLanguage.cpp)
   static void nextLang();       // en, fr, es, de, then en again; an unknown code gives en

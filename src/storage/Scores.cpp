@@ -49,16 +49,19 @@ void Scores::load() {
   }
   getTimeTFromJson(root, "timeStamp", 0, timeStamp);
   getIntsFromJson(root, "best_scores", {}, best_scores);
+  // The list never holds more than it keeps; a longer stored one keeps its first entries as stored.
+  if (best_scores.size() > kBestScoresKept) best_scores.resize(kBestScoresKept);
   getIntFromJson(root, "lastRewardMpTournamentId", -1, lastRewardMpTournamentId);
-  Game::saveFromJson(root);
+  // The next save leaves a rejected saved game out of the document, so its bytes are kept aside first.
+  if (!Game::saveFromJson(root)) setDamaged(kScoresFile, true);
   loaded = true;
 }
 
 void Scores::save() { ++needSave; }
 
-void Scores::saveReal() {
-  // An online game must not replace the single game saved before it.
-  if (Game::isMultiplayer) return;
+bool Scores::saveReal() {
+  // An online game must not replace the single game saved before it; the request counts as carried out.
+  if (Game::isMultiplayer) return true;
   timeStamp = static_cast<time_t>(engine::timeSource().wallMillis() / 1000);
   std::string doc;
   doc.reserve(4096);
@@ -69,7 +72,7 @@ void Scores::saveReal() {
   addIntToJson(doc, "lastRewardMpTournamentId", lastRewardMpTournamentId);
   Game::saveToJson(doc);
   addJsonEnd(doc);
-  save(doc, kScoresFile, loadMutex);
+  return save(doc, kScoresFile, loadMutex);
 }
 
 int Scores::saveBestScore(int result) {

@@ -1,6 +1,7 @@
 #pragma once
 // The scores store ("scores.bin": the best results and the saved game), and the JSON field writers and readers
 // and the common document reader and writer that every stored document goes through.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -17,22 +18,34 @@ class JsonItem;
 class Scores {
  public:
   // Scores store (Scores.cpp)
-  static void reset();     // time stamp 0, best list emptied
-  static void load();      // reads "scores.bin", the saved game included; a missing or bad document schedules a save
-  static void save();      // counts a request; the layer base writes once per frame
-  static void saveReal();  // writes "scores.bin" now; nothing during an online game
+  static void reset();  // time stamp 0, best list emptied
+  static void load();   // reads "scores.bin", the saved game included; a missing or bad document schedules a save
+  static void save();   // counts a request; the layer base writes once per frame
+  // Writes "scores.bin" now; false when the write or its check failed. Nothing, and true, during an online game.
+  static bool saveReal();
   // Offers a game's result to the best list; -1 when it is 0 or less, else the result.
   static int saveBestScore(int result);
 
   // Common document reader and writer (ScoresDocument.cpp). Names are relative to the writable path.
-  // The parsed document, or null when it is missing, empty or does not parse; holds mutex meanwhile.
+  // A stored document larger than this is damaged: it is neither read nor parsed.
+  static constexpr size_t kMaxDocumentBytes = size_t{1} << 20;
+  // The parsed document, or null when it is missing or damaged: too large, empty, unreadable, not JSON or
+  // not an object. A damaged one is kept aside by the next save (setDamaged). Holds mutex meanwhile.
   static std::unique_ptr<engine::JsonDoc> load(const std::string& name, std::mutex& mutex);
   static std::unique_ptr<engine::JsonDoc> loadAndUnparse(const std::string& name);
   static std::unique_ptr<engine::JsonDoc> loadSave(const std::string& name);
   static std::string getDataFromFile(const std::string& fullPath);  // empty when it cannot be read
-  // Replaces the document atomically and checks what was written; holds mutex meanwhile.
-  static void save(const std::string& text, const std::string& name, std::mutex& mutex);
-  static void storeSaveBackup(const std::string& name);
+  // Replaces the document atomically and checks what was written; holds mutex meanwhile. False when the
+  // replace or the check failed, or when a damaged document could not be kept aside first (then nothing is
+  // written).
+  static bool save(const std::string& text, const std::string& name, std::mutex& mutex);
+  // False when the written document is missing, empty or does not parse.
+  static bool storeSaveBackup(const std::string& name);
+  // Damaged: the next save first copies the document's present bytes to "<name>.damaged" (one copy, the
+  // newest), so that no write replaces a document nothing could read without a trace. Every load sets it anew.
+  static void setDamaged(const std::string& name, bool damaged);
+  static bool isDamaged(const std::string& name);
+  static std::string damagedNameOf(const std::string& name);
 
   // Field writers (ScoresJson.cpp): one line per field, each ending in ",\n"; keys are written unescaped.
   static void addJsonBegin(std::string& doc);
@@ -61,4 +74,8 @@ class Scores {
   static bool loaded;
   static int32_t needSave;
   static std::mutex loadMutex;
+
+ private:
+  // Copies a damaged document aside before it is replaced; false when that copy could not be written.
+  static bool keepDamagedCopy(const std::string& name);
 };

@@ -1,5 +1,11 @@
 // The common document reader and writer of both stores: every failure becomes an "ErrorSave" event with the
-// file name and a reason, and every write is read back and parsed once to check it.
+// file name and a reason, every write is read back and parsed once to check it, and a document that failed to
+// load is copied aside before the first write that would replace it.
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
+
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "platform/PlatformCalls.h"
@@ -12,6 +18,42 @@ const char kErrorSave[] = "ErrorSave";
 
 std::string writablePathOf(const std::string& name) { return engine::Files::getInstance()->getWritablePath() + name; }
 
+// The names whose present file holds bytes no load could use. Both stores reach it, each under its own mutex.
+std::mutex damagedMutex;
+std::set<std::string> damagedNames;
+
+// A file that cannot be sized counts as small here; reading it then tells whether it is usable.
+bool isLargerThanADocument(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size > Scores::kMaxDocumentBytes;
+}
+
+// The parsed document of a file that exists, or null with the reason logged.
+std::unique_ptr<engine::JsonDoc> readDocument(const std::string& name, const std::string& path) {
+  // Checked before reading: a runaway file must cost neither the memory nor the parse at every launch.
+  if (isLargerThanADocument(path)) {
+    systemLogEvent(kErrorSave, name, "load text.too large");
+    return nullptr;
+  }
+  const std::string text = Scores::getDataFromFile(path);
+  if (text.empty()) {
+    systemLogEvent(kErrorSave, name, "load text.empty");
+    return nullptr;
+  }
+  std::unique_ptr<engine::JsonDoc> doc = engine::JsonDoc::parse(text);
+  if (!doc) {
+    systemLogEvent(kErrorSave, name, "load json = NULL");
+    return nullptr;
+  }
+  // Every store is an object of named fields; a bare list or number holds none of them.
+  if (!doc->root().isObject()) {
+    systemLogEvent(kErrorSave, name, "load json not object");
+    return nullptr;
+  }
+  return doc;
+}
+
 }  // namespace
 
 std::unique_ptr<engine::JsonDoc> Scores::load(const std::string& name, std::mutex& mutex) {
@@ -23,15 +65,13 @@ std::unique_ptr<engine::JsonDoc> Scores::loadAndUnparse(const std::string& name)
 
 std::unique_ptr<engine::JsonDoc> Scores::loadSave(const std::string& name) {
   const std::string path = writablePathOf(name);
-  // No file is the normal first start, not a failure.
-  if (!engine::Files::getInstance()->fileExists(path)) return nullptr;
-  const std::string text = getDataFromFile(path);
-  if (text.empty()) {
-    systemLogEvent(kErrorSave, name, "load text.empty");
+  // No file is the normal first start, not a failure, and leaves nothing to keep.
+  if (!engine::Files::getInstance()->fileExists(path)) {
+    setDamaged(name, false);
     return nullptr;
   }
-  std::unique_ptr<engine::JsonDoc> doc = engine::JsonDoc::parse(text);
-  if (!doc) systemLogEvent(kErrorSave, name, "load json = NULL");
+  std::unique_ptr<engine::JsonDoc> doc = readDocument(name, path);
+  setDamaged(name, doc == nullptr);
   return doc;
 }
 
@@ -39,23 +79,66 @@ std::string Scores::getDataFromFile(const std::string& fullPath) {
   return engine::Files::getInstance()->readText(fullPath);
 }
 
-void Scores::save(const std::string& text, const std::string& name, std::mutex& mutex) {
+bool Scores::save(const std::string& text, const std::string& name, std::mutex& mutex) {
   std::lock_guard<std::mutex> lock(mutex);
-  // A failed replace leaves the previous document whole; the read-back below then checks that one.
-  if (!AtomicFile::replace(writablePathOf(name), text)) systemLogEvent(kErrorSave, name, "save write fail");
-  storeSaveBackup(name);
+  // Without its copy the damaged document stays where it is; the next try copies first again.
+  if (!keepDamagedCopy(name)) return false;
+  if (!AtomicFile::replace(writablePathOf(name), text)) {
+    systemLogEvent(kErrorSave, name, "save write fail");
+    // A failed replace leaves the previous document whole; the read-back checks that one.
+    storeSaveBackup(name);
+    return false;
+  }
+  return storeSaveBackup(name);
 }
 
-void Scores::storeSaveBackup(const std::string& name) {
+bool Scores::storeSaveBackup(const std::string& name) {
   const std::string path = writablePathOf(name);
   if (!engine::Files::getInstance()->fileExists(path)) {
     systemLogEvent(kErrorSave, name, "backup file not found");
-    return;
+    return false;
   }
   const std::string text = getDataFromFile(path);
   if (text.empty()) {
     systemLogEvent(kErrorSave, name, "backup data in save is empty");
-    return;
+    return false;
   }
-  if (!engine::JsonDoc::parse(text)) systemLogEvent(kErrorSave, name, "backup json create fail");
+  if (!engine::JsonDoc::parse(text)) {
+    systemLogEvent(kErrorSave, name, "backup json create fail");
+    return false;
+  }
+  return true;
+}
+
+std::string Scores::damagedNameOf(const std::string& name) { return name + ".damaged"; }
+
+void Scores::setDamaged(const std::string& name, bool damaged) {
+  std::lock_guard<std::mutex> lock(damagedMutex);
+  if (damaged) {
+    damagedNames.insert(name);
+  } else {
+    damagedNames.erase(name);
+  }
+}
+
+bool Scores::isDamaged(const std::string& name) {
+  std::lock_guard<std::mutex> lock(damagedMutex);
+  return damagedNames.count(name) != 0;
+}
+
+bool Scores::keepDamagedCopy(const std::string& name) {
+  if (!isDamaged(name)) return true;
+  const std::string path = writablePathOf(name);
+  // Gone meanwhile: there is nothing left that a write could destroy.
+  if (!engine::Files::getInstance()->fileExists(path)) {
+    setDamaged(name, false);
+    return true;
+  }
+  if (!AtomicFile::replace(writablePathOf(damagedNameOf(name)), getDataFromFile(path))) {
+    systemLogEvent(kErrorSave, name, "save damaged copy fail");
+    return false;
+  }
+  systemLogEvent(kErrorSave, name, "load damaged kept");
+  setDamaged(name, false);
+  return true;
 }

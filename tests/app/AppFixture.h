@@ -61,6 +61,8 @@ inline void resetAppStatics() {
   Scores::loaded = false;
   Scores::needSave = 0;
   Scores::lastRewardMpTournamentId = -1;
+  Scores::setDamaged("scores.bin", false);
+  Scores::setDamaged("profile.json", false);
   Game::saveDelete();
   Game::gstate_save.clear();
   Game::isMultiplayer = false;

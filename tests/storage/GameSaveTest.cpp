@@ -328,6 +328,41 @@ TEST_P(SavedGameReader, AcceptsOrRejects) {
 INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameReader, testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PageCountCase {
+  const char* name;
+  bool fourteenthPage;   // the document also holds the fields of a page "13"
+  const char* pagesKey;  // the "g_pages" value
+  size_t loadedPages;
+};
+
+void PrintTo(const PageCountCase& c, std::ostream* os) { *os << c.name; }
+
+const PageCountCase kPageCounts[] = {
+    {"ThirteenPages", false, "13", 13},
+    {"FourteenStoredReadThirteen", true, "14", 13},
+    {"HugeCountReadsThirteen", false, "2147483647", 13},
+};
+
+class SavedGamePages : public storagetest::StoreFixture, public testing::WithParamInterface<PageCountCase> {};
+
+TEST_P(SavedGamePages, ARoundNeverHasMoreThanThirteen) {
+  GameState game = humanToPlayAfterTopAndRight();
+  game.history.resize(13, game.history.front());
+  std::string fragment = fragmentOf(game);
+  if (GetParam().fourteenthPage) {
+    fragment += "\"g_page-13_trick_player\":1,\n";
+    for (const char* seat : {"00", "01", "02", "03"})
+      fragment += std::string("\"g_page-13_card_") + seat + "\":[3,2,1],\n";
+  }
+  Game::saveDelete();
+  loadFragment(withField(fragment, "g_pages", GetParam().pagesKey));
+  ASSERT_TRUE(Game::saveIsExist());
+  EXPECT_EQ(Game::gstate.history.size(), GetParam().loadedPages);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGamePages, testing::ValuesIn(kPageCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SavedGame, LoadedCardsHaveNoNodeAndPagesLieInHand) {
   loadFragment(withField(base(), "g_page-00_card_00", "[3,2,12]"));
   ASSERT_TRUE(Game::saveIsExist());

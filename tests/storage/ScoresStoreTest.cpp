@@ -70,6 +70,21 @@ TEST_F(ScoresStore, BestResultsKeepNineHighestInDescendingOrder) {
   EXPECT_EQ(Scores::needSave, 12);
 }
 
+TEST_F(ScoresStore, StoredBestListKeepsItsFirstNineAsStored) {
+  const struct {
+    const char* stored;
+    std::vector<int32_t> loaded;
+  } cases[] = {
+      {"[5,1,9,2,8,3,7,4,6]", {5, 1, 9, 2, 8, 3, 7, 4, 6}},
+      {"[5,1,9,2,8,3,7,4,6,10,11]", {5, 1, 9, 2, 8, 3, 7, 4, 6}},
+  };
+  for (const auto& c : cases) {
+    writeFile("scores.bin", documentOf(std::string("\"best_scores\":") + c.stored + ",\n"));
+    Scores::load();
+    EXPECT_EQ(Scores::best_scores, c.loaded) << c.stored;
+  }
+}
+
 TEST_F(ScoresStore, BestResultsIgnoreDuplicatesAndNonPositive) {
   Scores::saveBestScore(50);
   Scores::needSave = 0;

@@ -58,6 +58,8 @@ class StoreFixture : public testing::Test {
     Scores::lastRewardMpTournamentId = -1;
     Scores::loaded = false;
     Scores::needSave = 0;
+    Scores::setDamaged("scores.bin", false);
+    Scores::setDamaged("profile.json", false);
     Game::saveDelete();
     Game::gstate_save.clear();
     Game::isMultiplayer = false;
