@@ -1,7 +1,10 @@
 // The saved game: gstate as a run of JSON field lines inside "scores.bin", written at fixed moments of a single
 // game and read back at launch into a candidate that replaces gstate only when every check has passed.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Json.h"
@@ -20,10 +23,66 @@ constexpr int kMaxPages = 13;
 constexpr int kMaxStep = 6;
 constexpr int kMaxTurnCounter = 4;
 constexpr int kBiddingDoneStep = 4;
+// A game ends soon after a side passes 500 points, so no game played comes near these. They keep a stored
+// game far enough from the int range that its scoring (a round adds a few hundred points at most) and its
+// next round cannot overflow.
+constexpr int32_t kMaxStoredScore = 100000;
+constexpr int32_t kMaxStoredRound = 10000;
+// The bounds of a field that accepts any stored value.
+constexpr int32_t kAnyLow = std::numeric_limits<int32_t>::min();
+constexpr int32_t kAnyHigh = std::numeric_limits<int32_t>::max();
 // Missing seat fields read as this, which every check rejects.
 constexpr int kMissingSeatField = -255;
 
 const char* const kSeatPrefix[kSeats] = {"g_p-left_", "g_p-top_", "g_p-right_", "g_p-bottom_"};
+
+// One integer field of the game: its key, where it lives, what a missing key reads as and the values a
+// reader accepts. The table is the order of the document.
+struct GameField {
+  const char* key;
+  int32_t (*get)(const GameState& game);
+  void (*set)(GameState& game, int32_t value);
+  int32_t missing;
+  int32_t low;
+  int32_t high;
+};
+
+template <auto member>
+constexpr GameField gameField(const char* key, int32_t missing, int32_t low, int32_t high) {
+  using Type = std::remove_reference_t<decltype(std::declval<GameState&>().*member)>;
+  return {key,
+          [](const GameState& game) { return static_cast<int32_t>(game.*member); },
+          [](GameState& game, int32_t value) { game.*member = static_cast<Type>(value); },
+          missing,
+          low,
+          high};
+}
+
+const GameField kGameFields[] = {
+    gameField<&GameState::score_we>("g_score_we", 0, -kMaxStoredScore, kMaxStoredScore),
+    gameField<&GameState::score_them>("g_score_them", 0, -kMaxStoredScore, kMaxStoredScore),
+    gameField<&GameState::score_int>("g_score_int", 0, -kMaxStoredScore, kMaxStoredScore),
+    gameField<&GameState::round>("g_round", -1, 0, kMaxStoredRound),
+    gameField<&GameState::step>("g_step", -1, 0, kMaxStep),
+    gameField<&GameState::turn>("g_turn", -1, PLAYER_LEFT, PLAYER_BOTTOM),
+    gameField<&GameState::turn_counter>("g_turn_counter", -1, 0, kMaxTurnCounter),
+    gameField<&GameState::can_spades>("g_can_spades", 0, kAnyLow, kAnyHigh),
+};
+
+// A seat's integer fields before its hand: key suffix, member and the values a reader accepts whatever the
+// phase. Every one reads kMissingSeatField when missing. The hand's size follows them.
+struct SeatField {
+  const char* suffix;
+  int32_t PlayerState::*member;
+  int32_t low;
+  int32_t high;
+};
+
+const SeatField kSeatFields[] = {
+    {"bid", &PlayerState::bid, -1, kMaxBid},
+    {"tricks", &PlayerState::tricks, 0, kMaxHand},
+    {"card_id", &PlayerState::card_id, -1, kAnyHigh},
+};
 
 std::string key(const char* prefix, const char* suffix) { return std::string(prefix) + suffix; }
 
@@ -69,17 +128,16 @@ bool readCard(const engine::JsonItem& json, const std::string& cardKey, CardStat
 
 bool readSeat(const engine::JsonItem& json, int seat, int32_t step, PlayerState& player) {
   const char* prefix = kSeatPrefix[seat];
+  for (const SeatField& field : kSeatFields) {
+    int32_t& value = player.*field.member;
+    Scores::getIntFromJson(json, key(prefix, field.suffix), kMissingSeatField, value);
+    if (value < field.low || value > field.high) return false;
+  }
   int32_t handSize = 0;
-  Scores::getIntFromJson(json, key(prefix, "bid"), kMissingSeatField, player.bid);
-  Scores::getIntFromJson(json, key(prefix, "tricks"), kMissingSeatField, player.tricks);
-  Scores::getIntFromJson(json, key(prefix, "card_id"), kMissingSeatField, player.card_id);
   Scores::getIntFromJson(json, key(prefix, "hand_size"), kMissingSeatField, handSize);
-  if (player.bid < -1 || player.bid > kMaxBid) return false;
   if (player.bid == -1 && step >= kBiddingDoneStep) return false;
-  if (player.tricks < 0 || player.tricks > kMaxHand) return false;
   if (handSize < 0 || handSize > kMaxHand) return false;
   // The trick flow indexes the hand with card_id whenever it is not -1, so it must lie inside a held hand.
-  if (player.card_id < -1) return false;
   if (handSize != 0 && player.card_id >= handSize) return false;
   player.hand.clear();
   player.hand.reserve(kMaxHand);
@@ -118,21 +176,14 @@ void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& histor
 
 // The saved game of a document whose "g_exist" is true; false at the first failed check.
 bool readGame(const engine::JsonItem& json, GameState& game) {
-  int32_t turn = 0;
-  Scores::getIntFromJson(json, "g_score_we", 0, game.score_we);
-  Scores::getIntFromJson(json, "g_score_them", 0, game.score_them);
-  Scores::getIntFromJson(json, "g_score_int", 0, game.score_int);
-  Scores::getIntFromJson(json, "g_round", -1, game.round);
-  Scores::getIntFromJson(json, "g_step", -1, game.step);
-  Scores::getIntFromJson(json, "g_turn", -1, turn);
-  Scores::getIntFromJson(json, "g_turn_counter", -1, game.turn_counter);
-  Scores::getIntFromJson(json, "g_can_spades", 0, game.can_spades);
+  for (const GameField& field : kGameFields) {
+    int32_t value = 0;
+    Scores::getIntFromJson(json, field.key, field.missing, value);
+    if (value < field.low || value > field.high) return false;
+    field.set(game, value);
+  }
   Scores::getIntsFromJson(json, "g_out", {}, game.out);
-  if (game.round < 0 || game.out.size() < kDeckSize) return false;
-  if (game.step < 0 || game.step > kMaxStep) return false;
-  if (turn < PLAYER_LEFT || turn > PLAYER_BOTTOM) return false;
-  if (game.turn_counter < 0 || game.turn_counter > kMaxTurnCounter) return false;
-  game.turn = PlayerType(turn);
+  if (game.out.size() < kDeckSize) return false;
   for (int seat = 0; seat < kSeats; ++seat) {
     if (!readSeat(json, seat, game.step, game.players[static_cast<size_t>(seat)])) return false;
   }
@@ -162,21 +213,13 @@ void Game::save() {
   gstate_save.clear();
   if (!saveIsExist()) return;
   std::string& doc = gstate_save;
-  Scores::addIntToJson(doc, "g_score_we", gstate.score_we);
-  Scores::addIntToJson(doc, "g_score_them", gstate.score_them);
-  Scores::addIntToJson(doc, "g_score_int", gstate.score_int);
-  Scores::addIntToJson(doc, "g_round", gstate.round);
-  Scores::addIntToJson(doc, "g_step", gstate.step);
-  Scores::addIntToJson(doc, "g_turn", gstate.turn);
-  Scores::addIntToJson(doc, "g_turn_counter", gstate.turn_counter);
-  Scores::addIntToJson(doc, "g_can_spades", gstate.can_spades);
+  for (const GameField& field : kGameFields) Scores::addIntToJson(doc, field.key, field.get(gstate));
   Scores::addIntsToJson(doc, "g_out", gstate.out);
   for (int seat = 0; seat < kSeats; ++seat) {
     const PlayerState& player = gstate.players[static_cast<size_t>(seat)];
     const char* prefix = kSeatPrefix[seat];
-    Scores::addIntToJson(doc, key(prefix, "bid"), player.bid);
-    Scores::addIntToJson(doc, key(prefix, "tricks"), player.tricks);
-    Scores::addIntToJson(doc, key(prefix, "card_id"), player.card_id);
+    for (const SeatField& field : kSeatFields)
+      Scores::addIntToJson(doc, key(prefix, field.suffix), player.*field.member);
     Scores::addIntToJson(doc, key(prefix, "hand_size"), static_cast<int32_t>(player.hand.size()));
     const std::string cardFormat = std::string(prefix) + "card_%02d";
     for (size_t j = 0; j < player.hand.size(); ++j) {

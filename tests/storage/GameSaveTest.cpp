@@ -363,6 +363,59 @@ TEST_P(SavedGamePages, ARoundNeverHasMoreThanThirteen) {
 INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGamePages, testing::ValuesIn(kPageCounts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stored scores and rounds on both sides of the bounds that keep the scoring and the next round inside int.
+struct ExtremeCase {
+  const char* name;
+  const char* key;
+  const char* value;
+  bool loads;
+};
+
+void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
+
+const ExtremeCase kExtremes[] = {
+    {"ScoreWeAtBound", "g_score_we", "100000", true},
+    {"ScoreWeAboveBound", "g_score_we", "100001", false},
+    {"ScoreWeNearIntMax", "g_score_we", "2147483637", false},
+    {"ScoreWeAtNegativeBound", "g_score_we", "-100000", true},
+    {"ScoreThemAtNegativeBound", "g_score_them", "-100000", true},
+    {"ScoreThemBelowBound", "g_score_them", "-100001", false},
+    {"ScoreThemNearIntMin", "g_score_them", "-2147483640", false},
+    {"ScoreThemAtBound", "g_score_them", "100000", true},
+    {"ScoreIntAtBound", "g_score_int", "100000", true},
+    {"ScoreIntAboveBound", "g_score_int", "100001", false},
+    {"ScoreIntBelowBound", "g_score_int", "-100001", false},
+    {"RoundAtBound", "g_round", "10000", true},
+    {"RoundAboveBound", "g_round", "10001", false},
+    {"RoundAtIntMax", "g_round", "2147483647", false},
+};
+
+class SavedGameExtremes : public storagetest::StoreFixture, public testing::WithParamInterface<ExtremeCase> {};
+
+TEST_P(SavedGameExtremes, ScoringAndTheNextRoundStayInRange) {
+  const std::string fragment = withField(base(), GetParam().key, GetParam().value);
+  Game::saveDelete();
+  loadFragment(fragment);
+  ASSERT_EQ(Game::saveIsExist(), GetParam().loads);
+  const GameState loaded = Game::gstate;
+  // The score sheet's confirmation: the round's results added, then the next deal. An overflow here is
+  // undefined behaviour, which the sanitizer build stops at.
+  Game::memoryGameEndResults();
+  Game::resetNewRound();
+  if (!GetParam().loads) return;
+  GameResult we, them;
+  Game::gstate = loaded;
+  Game::thinkGameResults(we, them);
+  Game::memoryGameEndResults();
+  EXPECT_EQ(Game::gstate.score_we, loaded.score_we + we.roundPoints);
+  EXPECT_EQ(Game::gstate.score_them, loaded.score_them + them.roundPoints);
+  Game::resetNewRound();
+  EXPECT_EQ(Game::gstate.round, loaded.round + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameExtremes, testing::ValuesIn(kExtremes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SavedGame, LoadedCardsHaveNoNodeAndPagesLieInHand) {
   loadFragment(withField(base(), "g_page-00_card_00", "[3,2,12]"));
   ASSERT_TRUE(Game::saveIsExist());

@@ -22,12 +22,9 @@ constexpr int kKills = 200;
 // Each child starts its games here, so the parent can tell the generations apart.
 constexpr int32_t kGamesPerChild = 1000000;
 
-// The game the writer saves as number n: round carries n, so the reader can rebuild what it should find.
-GameState gameNumber(int32_t n) {
-  GameState game = randomValidGame(static_cast<uint32_t>(n));
-  game.round = n;
-  return game;
-}
+// The game the writer saves as number n, with the best result n + 1 beside it in the same document: the reader
+// rebuilds from the result the game it should find.
+GameState gameNumber(int32_t n) { return randomValidGame(static_cast<uint32_t>(n)); }
 
 [[noreturn]] void keepSaving(int32_t first) {
   for (int32_t n = first;; ++n) {
@@ -69,12 +66,12 @@ TEST_F(SaveCrash, KilledWriterLeavesOneCompleteGame) {
     Scores::load();
     ASSERT_TRUE(Scores::loaded) << "kill " << kill;
     ASSERT_TRUE(Game::saveIsExist()) << "kill " << kill;
-    const int32_t found = Game::gstate.round;
+    ASSERT_EQ(Scores::best_scores.size(), 1u) << "kill " << kill;
+    const int32_t found = Scores::best_scores[0] - 1;
     // The old game or one of this child's, never anything in between.
     ASSERT_TRUE(found == lastSeen || (found >= first && found < first + kGamesPerChild))
         << "kill " << kill << " found game " << found << " after " << lastSeen;
     ASSERT_EQ(Game::gstate, gameNumber(found)) << "kill " << kill;
-    ASSERT_EQ(Scores::best_scores, std::vector<int32_t>{found + 1}) << "kill " << kill;
     lastSeen = found;
   }
   EXPECT_TRUE(events_.empty());
