@@ -57,7 +57,7 @@ bool GameApp::onLaunch() {
   Scores::load();
   app = this;
   Profile::load();
-  ++Profile::sessionsCount;
+  Profile::increment(Profile::sessionsCount);
   if (Profile::installTime == 0) importOldGeneration();
 
   Profile::save();

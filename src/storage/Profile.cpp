@@ -1,6 +1,9 @@
 // The profile store: reset values, loading with a default for every missing key, and the document writer.
 #include "storage/Profile.h"
 
+#include <limits>
+#include <type_traits>
+
 #include "engine/Application.h"
 #include "engine/Json.h"
 #include "engine/TimeSource.h"
@@ -39,6 +42,52 @@ void resetLanguage() {
   Profile::langType = Profile::getLangTypeByString(Profile::lang);
 }
 
+// A time written as 32 bits would lose the 64-bit form of the document.
+static_assert(!std::is_same_v<time_t, int32_t>, "time fields need a type of their own");
+
+template <class T>
+void resetField(const ProfileValue<T>& field) {
+  if (field.onReset) *field.member = *field.onReset;
+}
+void resetField(const ProfileVersion&) {}
+
+void readField(const engine::JsonItem& root, const char* key, const ProfileValue<int32_t>& field) {
+  Scores::getIntFromJson(root, key, field.missing, *field.member);
+}
+void readField(const engine::JsonItem& root, const char* key, const ProfileValue<bool>& field) {
+  Scores::getBoolFromJson(root, key, field.missing, *field.member);
+}
+void readField(const engine::JsonItem& root, const char* key, const ProfileValue<time_t>& field) {
+  Scores::getTimeTFromJson(root, key, field.missing, *field.member);
+}
+void readField(const engine::JsonItem& root, const char* key, const ProfileValue<std::string>& field) {
+  Scores::getStringFromJson(root, key, field.missing, *field.member);
+}
+// Read before the other fields, for its check.
+void readField(const engine::JsonItem&, const char*, const ProfileVersion&) {}
+
+void writeField(std::string& doc, const char* key, const ProfileValue<int32_t>& field) {
+  Scores::addIntToJson(doc, key, *field.member);
+}
+void writeField(std::string& doc, const char* key, const ProfileValue<bool>& field) {
+  Scores::addBoolToJson(doc, key, *field.member);
+}
+void writeField(std::string& doc, const char* key, const ProfileValue<time_t>& field) {
+  Scores::addInt64ToJson(doc, key, static_cast<int64_t>(*field.member));
+}
+void writeField(std::string& doc, const char* key, const ProfileValue<std::string>& field) {
+  Scores::addStringToJson(doc, key, *field.member);
+}
+void writeField(std::string& doc, const char* key, const ProfileVersion&) {
+  Scores::addIntToJson(doc, key, kProfileVersion);
+}
+
+template <class T>
+Profile::FieldValue valueOf(const ProfileValue<T>& field) {
+  return *field.member;
+}
+Profile::FieldValue valueOf(const ProfileVersion&) { return std::monostate{}; }
+
 }  // namespace
 
 time_t Profile::timeStamp = 0;
@@ -72,29 +121,59 @@ int32_t Profile::gameVersionCode = 0;
 int32_t Profile::interstitialRound = 2;
 std::mutex Profile::loadMutex;
 
+std::span<const ProfileField> Profile::fields() {
+  // Built on first use: the text values are strings, and no load may run before they exist.
+  static const ProfileField table[] = {
+      {"timeStamp", ProfileValue<time_t>{&timeStamp, std::nullopt, 0}},
+      {"version", ProfileVersion{}},
+      {"termsAccepted", ProfileValue<int32_t>{&termsAccepted, 0, 0}},
+      {"difficulty", ProfileValue<int32_t>{&difficulty, 0, 0}},
+      {"sounds", ProfileValue<bool>{&sounds, true, true}},
+      {"music", ProfileValue<bool>{&music, true, true}},
+      {"cheats", ProfileValue<bool>{&cheats, true, true}},
+      {"loseCount", ProfileValue<int32_t>{&loseCount, 0, 0}},
+      {"winsCount", ProfileValue<int32_t>{&winsCount, 0, 0}},
+      {"reviewed", ProfileValue<bool>{&reviewed, false, false}},
+      // The guest identity: reset draws both, and load keeps them unless the document holds both.
+      {"userId", ProfileValue<int32_t>{&userId, std::nullopt, 0}},
+      {"userName", ProfileValue<std::string>{&userName, std::nullopt, "<username>"}},
+      {"gamesTotal", ProfileValue<int32_t>{&gamesTotal, 0, 0}},
+      {"gamesReview", ProfileValue<int32_t>{&gamesReview, 0, 0}},
+      {"roundsTotal", ProfileValue<int32_t>{&roundsTotal, 0, 0}},
+      {"lastGameTime", ProfileValue<time_t>{&lastGameTime, 0, 0}},
+      // Reset takes the device's language.
+      {"lang", ProfileValue<std::string>{&lang, std::nullopt, "en"}},
+      {"sessionsCount", ProfileValue<int32_t>{&sessionsCount, 0, 0}},
+      {"installTime", ProfileValue<time_t>{&installTime, std::nullopt, 0}},
+      {"generateLeadSend", ProfileValue<bool>{&generateLeadSend, std::nullopt, false}},
+      {"handsPlayed", ProfileValue<int32_t>{&handsPlayed, 0, 0}},
+      {"system_notifications_enabled", ProfileValue<bool>{&system_notifications_enabled, true, true}},
+  };
+  return table;
+}
+
+std::vector<Profile::FieldValue> Profile::persistedValues() {
+  std::vector<FieldValue> values;
+  for (const ProfileField& field : fields())
+    std::visit([&values](const auto& f) { values.push_back(valueOf(f)); }, field.value);
+  return values;
+}
+
+void Profile::increment(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
+
 void Profile::reset() {
-  sounds = true;
-  music = true;
-  cheats = true;
-  loseCount = 0;
-  winsCount = 0;
-  difficulty = 0;
-  resetLanguage();
-  gamesTotal = 0;
+  for (const ProfileField& field : fields()) std::visit([](const auto& f) { resetField(f); }, field.value);
   gamesCurrent = 0;
-  gamesReview = 0;
-  roundsTotal = 0;
   roundsCurrent = 0;
-  reviewed = false;
+  loaded = false;
+  // The steps with effects beyond the profile, in this order: the device is asked for its language, the
+  // guest number is drawn from the game's generator, the platform is asked for the version code.
+  resetLanguage();
   userId = kGuestIdFirst + Mt19937::rand(kGuestIdRange);
   userName = "Guest_" + std::to_string(userId);
-  loaded = false;
-  termsAccepted = 0;
-  lastGameTime = 0;
-  handsPlayed = 0;
-  system_notifications_enabled = true;
   gameVersionCode = systemGetVersionCode();
-  sessionsCount = 0;
 }
 
 void Profile::load() {
@@ -111,27 +190,16 @@ void Profile::load() {
     systemLogEvent("ErrorSave", "version!=PROFILE_VERSION",
                    std::to_string(version) + " != " + std::to_string(kProfileVersion));
   }
-  Scores::getTimeTFromJson(root, "timeStamp", 0, timeStamp);
-  Scores::getIntFromJson(root, "termsAccepted", 0, termsAccepted);
-  Scores::getIntFromJson(root, "difficulty", 0, difficulty);
-  Scores::getBoolFromJson(root, "sounds", true, sounds);
-  Scores::getBoolFromJson(root, "music", true, music);
-  Scores::getBoolFromJson(root, "cheats", true, cheats);
-  Scores::getIntFromJson(root, "loseCount", 0, loseCount);
-  Scores::getIntFromJson(root, "winsCount", 0, winsCount);
-  Scores::getBoolFromJson(root, "reviewed", false, reviewed);
-  Scores::getIntFromJson(root, "userId", 0, userId);
-  Scores::getStringFromJson(root, "userName", "<username>", userName);
-  Scores::getIntFromJson(root, "gamesTotal", 0, gamesTotal);
-  Scores::getIntFromJson(root, "gamesReview", 0, gamesReview);
-  Scores::getIntFromJson(root, "roundsTotal", 0, roundsTotal);
-  Scores::getTimeTFromJson(root, "lastGameTime", 0, lastGameTime);
-  Scores::getStringFromJson(root, "lang", "en", lang);
-  Scores::getIntFromJson(root, "sessionsCount", 0, sessionsCount);
-  Scores::getTimeTFromJson(root, "installTime", 0, installTime);
-  Scores::getBoolFromJson(root, "generateLeadSend", false, generateLeadSend);
-  Scores::getIntFromJson(root, "handsPlayed", 0, handsPlayed);
-  Scores::getBoolFromJson(root, "system_notifications_enabled", true, system_notifications_enabled);
+  const int32_t guestId = userId;
+  const std::string guestName = userName;
+  for (const ProfileField& field : fields()) {
+    std::visit([&root, &field](const auto& f) { readField(root, field.key, f); }, field.value);
+  }
+  // The identity is one pair: unless the document holds both, each of its own kind, the guest stays.
+  if (!root.get("userId").isNumber() || !root.get("userName").isString()) {
+    userId = guestId;
+    userName = guestName;
+  }
   langType = getLangTypeByString(lang);
   loaded = true;
 }
@@ -143,28 +211,9 @@ bool Profile::saveReal() {
   std::string doc;
   doc.reserve(1024);
   Scores::addJsonBegin(doc);
-  Scores::addInt64ToJson(doc, "timeStamp", static_cast<int64_t>(timeStamp));
-  Scores::addIntToJson(doc, "version", kProfileVersion);
-  Scores::addIntToJson(doc, "termsAccepted", termsAccepted);
-  Scores::addIntToJson(doc, "difficulty", difficulty);
-  Scores::addBoolToJson(doc, "sounds", sounds);
-  Scores::addBoolToJson(doc, "music", music);
-  Scores::addBoolToJson(doc, "cheats", cheats);
-  Scores::addIntToJson(doc, "loseCount", loseCount);
-  Scores::addIntToJson(doc, "winsCount", winsCount);
-  Scores::addBoolToJson(doc, "reviewed", reviewed);
-  Scores::addIntToJson(doc, "userId", userId);
-  Scores::addStringToJson(doc, "userName", userName);
-  Scores::addIntToJson(doc, "gamesTotal", gamesTotal);
-  Scores::addIntToJson(doc, "gamesReview", gamesReview);
-  Scores::addIntToJson(doc, "roundsTotal", roundsTotal);
-  Scores::addInt64ToJson(doc, "lastGameTime", static_cast<int64_t>(lastGameTime));
-  Scores::addStringToJson(doc, "lang", lang);
-  Scores::addIntToJson(doc, "sessionsCount", sessionsCount);
-  Scores::addInt64ToJson(doc, "installTime", static_cast<int64_t>(installTime));
-  Scores::addBoolToJson(doc, "generateLeadSend", generateLeadSend);
-  Scores::addIntToJson(doc, "handsPlayed", handsPlayed);
-  Scores::addBoolToJson(doc, "system_notifications_enabled", system_notifications_enabled);
+  for (const ProfileField& field : fields()) {
+    std::visit([&doc, &field](const auto& f) { writeField(doc, field.key, f); }, field.value);
+  }
   Scores::addJsonEnd(doc);
   return Scores::save(doc, kProfileFile, loadMutex);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "StoreFixture.h"
@@ -119,80 +121,135 @@ TEST_F(ProfileStore, DocumentIsExactLayout) {
   EXPECT_TRUE(events_.empty());
 }
 
+// A value for every persisted member that is neither its reset value nor its missing-key value: texts with
+// escapes and UTF-8, times beyond 32 bits, counters near their top.
+void setEveryMemberApart() {
+  int n = 0;
+  for (const ProfileField& field : Profile::fields()) {
+    ++n;
+    if (auto* f = std::get_if<ProfileValue<int32_t>>(&field.value)) *f->member = 2147483000 + n;
+    if (auto* f = std::get_if<ProfileValue<bool>>(&field.value)) *f->member = !f->missing;
+    if (auto* f = std::get_if<ProfileValue<time_t>>(&field.value)) *f->member = time_t{4102444800} + n;
+    if (auto* f = std::get_if<ProfileValue<std::string>>(&field.value)) {
+      *f->member = std::string("line\n\"") + field.key + "\" \xc3\xa9";
+    }
+  }
+}
+
 TEST_F(ProfileStore, EveryPersistedMemberRoundTrips) {
-  Profile::reset();
-  Profile::termsAccepted = 1;
-  Profile::difficulty = 1;
-  Profile::sounds = false;
-  Profile::music = false;
-  Profile::cheats = false;
-  Profile::loseCount = 11;
-  Profile::winsCount = 12;
-  Profile::reviewed = true;
-  Profile::userId = 777777;
-  Profile::userName = "line\nbreak \xc3\xa9";
-  Profile::gamesTotal = 23;
-  Profile::gamesReview = 5;
-  Profile::roundsTotal = 140;
-  Profile::lastGameTime = 4102444800;
-  Profile::lang = "de";
-  Profile::sessionsCount = 31;
-  Profile::installTime = 1600000000;
-  Profile::generateLeadSend = true;
-  Profile::handsPlayed = 99;
-  Profile::system_notifications_enabled = false;
+  setEveryMemberApart();
   Profile::saveReal();
+  const std::vector<Profile::FieldValue> saved = Profile::persistedValues();
   const std::string written = readFile("profile.json");
 
+  Profile::reset();
+  ASSERT_NE(Profile::persistedValues(), saved);
   Profile::load();
   EXPECT_TRUE(Profile::loaded);
-  EXPECT_EQ(Profile::termsAccepted, 1);
-  EXPECT_EQ(Profile::difficulty, 1);
-  EXPECT_FALSE(Profile::sounds);
-  EXPECT_FALSE(Profile::music);
-  EXPECT_FALSE(Profile::cheats);
-  EXPECT_EQ(Profile::loseCount, 11);
-  EXPECT_EQ(Profile::winsCount, 12);
-  EXPECT_TRUE(Profile::reviewed);
-  EXPECT_EQ(Profile::userId, 777777);
-  EXPECT_EQ(Profile::userName, "line\nbreak \xc3\xa9");
-  EXPECT_EQ(Profile::gamesTotal, 23);
-  EXPECT_EQ(Profile::gamesReview, 5);
-  EXPECT_EQ(Profile::roundsTotal, 140);
-  EXPECT_EQ(Profile::lastGameTime, 4102444800);
-  EXPECT_EQ(Profile::lang, "de");
-  EXPECT_EQ(Profile::langType, 4);
-  EXPECT_EQ(Profile::sessionsCount, 31);
-  EXPECT_EQ(Profile::installTime, 1600000000);
-  EXPECT_TRUE(Profile::generateLeadSend);
-  EXPECT_EQ(Profile::handsPlayed, 99);
-  EXPECT_FALSE(Profile::system_notifications_enabled);
+  EXPECT_EQ(Profile::persistedValues(), saved);
   EXPECT_EQ(Profile::timeStamp, 1704067200);
+  EXPECT_TRUE(events_.empty());
   // Saved again at the same time, the document is the same text.
   Profile::saveReal();
   EXPECT_EQ(readFile("profile.json"), written);
 }
 
-TEST_F(ProfileStore, MissingKeysLoadTheirDefaults) {
+TEST_F(ProfileStore, LanguageTypeFollowsTheLoadedCode) {
+  writeFile("profile.json", documentOf("\"lang\":\"de\",\n"));
+  Profile::load();
+  EXPECT_EQ(Profile::lang, "de");
+  EXPECT_EQ(Profile::langType, 4);
+}
+
+TEST_F(ProfileStore, MissingKeysLoadTheirDefaultsAndTheGuestIdentity) {
+  Mt19937::seed(77);
+  Profile::reset();
+  const int32_t guestId = Profile::userId;
+  const std::string guestName = Profile::userName;
+  setEveryMemberApart();
   writeFile("profile.json", documentOf(""));
+  Mt19937::seed(77);
   Profile::load();
   EXPECT_TRUE(Profile::loaded);
-  EXPECT_EQ(Profile::userName, "<username>");
-  EXPECT_EQ(Profile::userId, 0);
-  EXPECT_EQ(Profile::lang, "en");
-  EXPECT_TRUE(Profile::sounds);
-  EXPECT_TRUE(Profile::music);
-  EXPECT_TRUE(Profile::cheats);
-  EXPECT_TRUE(Profile::system_notifications_enabled);
-  EXPECT_FALSE(Profile::reviewed);
-  EXPECT_EQ(Profile::installTime, 0);
+  for (const ProfileField& field : Profile::fields()) {
+    const std::string key = field.key;
+    if (key == "userId" || key == "userName") continue;
+    std::visit(
+        [&key](const auto& f) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(f)>, ProfileVersion>) {
+            EXPECT_EQ(*f.member, f.missing) << key;
+          }
+        },
+        field.value);
+  }
+  EXPECT_EQ(Profile::userId, guestId);
+  EXPECT_EQ(Profile::userName, guestName);
   EXPECT_EQ(Profile::needSave, 0);
   EXPECT_TRUE(events_.empty());
 }
 
+struct IdentityCase {
+  const char* name;
+  const char* fields;
+  bool stored;  // the document's identity is taken; else the guest identity stays
+  int32_t userId;
+  const char* userName;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
+
+const IdentityCase kIdentities[] = {
+    {"BothStored", "\"userId\":123456,\n\"userName\":\"Ann\",\n", true, 123456, "Ann"},
+    {"FractionalIdCutTowardZero", "\"userId\":123.9,\n\"userName\":\"Ann\",\n", true, 123, "Ann"},
+    {"EmptyNameIsAName", "\"userId\":5,\n\"userName\":\"\",\n", true, 5, ""},
+    {"IdMissing", "\"userName\":\"Ann\",\n", false, 0, nullptr},
+    {"NameMissing", "\"userId\":123456,\n", false, 0, nullptr},
+    {"BothMissing", "", false, 0, nullptr},
+    {"IdAsText", "\"userId\":\"123456\",\n\"userName\":\"Ann\",\n", false, 0, nullptr},
+    {"IdNull", "\"userId\":null,\n\"userName\":\"Ann\",\n", false, 0, nullptr},
+    {"IdTrue", "\"userId\":true,\n\"userName\":\"Ann\",\n", false, 0, nullptr},
+    {"NameAsNumber", "\"userId\":123456,\n\"userName\":5,\n", false, 0, nullptr},
+    {"NameAsList", "\"userId\":123456,\n\"userName\":[\"Ann\"],\n", false, 0, nullptr},
+};
+
+class ProfileIdentity : public ProfileStore, public testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(ProfileIdentity, TakenOnlyAsAWholePair) {
+  Mt19937::seed(31);
+  Profile::reset();
+  const int32_t guestId = Profile::userId;
+  const std::string guestName = Profile::userName;
+  writeFile("profile.json", documentOf(GetParam().fields));
+  Mt19937::seed(31);
+  Profile::load();
+  ASSERT_TRUE(Profile::loaded);
+  if (GetParam().stored) {
+    EXPECT_EQ(Profile::userId, GetParam().userId);
+    EXPECT_EQ(Profile::userName, GetParam().userName);
+  } else {
+    EXPECT_EQ(Profile::userId, guestId);
+    EXPECT_EQ(Profile::userName, guestName);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileStore, ProfileIdentity, testing::ValuesIn(kIdentities),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileCounter, IncrementStopsAtTheTop) {
+  const struct {
+    int32_t before;
+    int32_t after;
+  } cases[] = {{0, 1}, {-5, -4}, {2147483646, 2147483647}, {2147483647, 2147483647}};
+  for (const auto& c : cases) {
+    int32_t counter = c.before;
+    Profile::increment(counter);
+    EXPECT_EQ(counter, c.after) << c.before;
+  }
+}
+
 TEST_F(ProfileStore, NewerVersionIsLoggedOnceAndLoadedCompletely) {
-  writeFile("profile.json", documentOf("\"version\":2,\n\"difficulty\":2,\n\"userName\":\"Zed\",\n\"lang\":\"fr\",\n"
-                                       "\"unknownKey\":5,\n"));
+  writeFile("profile.json", documentOf("\"version\":2,\n\"difficulty\":2,\n\"userId\":9,\n\"userName\":\"Zed\",\n"
+                                       "\"lang\":\"fr\",\n\"unknownKey\":5,\n"));
   Profile::load();
   EXPECT_TRUE(Profile::loaded);
   EXPECT_EQ(Profile::difficulty, 2);
