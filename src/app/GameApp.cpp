@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/View.h"
 #include "platform/PlatformCalls.h"
+#include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Layer1.h"
@@ -21,10 +22,7 @@ float DRESSCALE = 1.0f;
 GameApp::GameApp() { isLandscape = false; }
 
 GameApp::~GameApp() {
-  if (Scores::needSave) {
-    Scores::saveReal();
-    Scores::needSave = 0;
-  }
+  PendingSaves::flush(PendingSaves::Stores::Scores);
   Profile::save();
   if (app == this) app = nullptr;
 }
@@ -48,10 +46,7 @@ void GameApp::onEnterBackground() {
   // that merely failed to parse with empty scores.
   if (!Scores::loaded) return;
   // The process may be killed in the background: the saved game must be on disk now.
-  if (Scores::needSave) {
-    Scores::saveReal();
-    Scores::needSave = 0;
-  }
+  PendingSaves::flush(PendingSaves::Stores::Scores);
   Profile::save();
   engine::Director* director = engine::Director::getInstance();
   director->stopFrameLoop();

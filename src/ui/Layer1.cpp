@@ -10,8 +10,8 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "platform/PlatformCalls.h"
+#include "storage/PendingSaves.h"
 #include "storage/Profile.h"
-#include "storage/Scores.h"
 #include "ui/LabelLanguage.h"
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom.h"
@@ -92,14 +92,7 @@ bool Layer1::procLayer(ProcLayerType type, int) {
 
 void Layer1::think(float) {
   GameApp::procEvents();
-  if (Scores::needSave) {
-    Scores::saveReal();
-    Scores::needSave = 0;
-  }
-  if (Profile::needSave) {
-    Profile::saveReal();
-    Profile::needSave = 0;
-  }
+  PendingSaves::flush(PendingSaves::Stores::ScoresAndProfile);
 }
 
 bool Layer1::command(CommandType type, MenuItemImageZoom*) {

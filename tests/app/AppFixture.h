@@ -19,6 +19,7 @@
 #include "engine/TimeSource.h"
 #include "engine/backend/null/NullAudioBackend.h"
 #include "game/Game.h"
+#include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "support/TestPaths.h"
@@ -63,6 +64,7 @@ inline void resetAppStatics() {
   Scores::lastRewardMpTournamentId = -1;
   Scores::setDamaged("scores.bin", false);
   Scores::setDamaged("profile.json", false);
+  PendingSaves::reset();
   Game::saveDelete();
   Game::gstate_save.clear();
   Game::isMultiplayer = false;

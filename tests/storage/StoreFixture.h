@@ -18,6 +18,7 @@
 #include "engine/TimeSource.h"
 #include "game/Game.h"
 #include "platform/PlatformCalls.h"
+#include "storage/PendingSaves.h"
 #include "storage/Scores.h"
 
 // Readable failure messages for whole records.
@@ -60,6 +61,7 @@ class StoreFixture : public testing::Test {
     Scores::needSave = 0;
     Scores::setDamaged("scores.bin", false);
     Scores::setDamaged("profile.json", false);
+    PendingSaves::reset();
     Game::saveDelete();
     Game::gstate_save.clear();
     Game::isMultiplayer = false;

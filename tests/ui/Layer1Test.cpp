@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "game/Game.h"
+#include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Menu2.h"
@@ -445,6 +446,7 @@ class LayerThink : public LayerBase {
     dir_ = pattern;
     engine::Files::getInstance()->setWritablePath(dir_);
     Game::isMultiplayer = false;
+    PendingSaves::reset();
   }
   void TearDown() override {
     Scores::needSave = 0;
