@@ -4,6 +4,7 @@
 #include "engine/Files.h"
 #include "platform/PlatformCalls.h"
 #include "storage/AtomicFile.h"
+#include "storage/Language.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 
@@ -34,21 +35,10 @@ bool GameApp::importOldSettings(const uint8_t* record, size_t length) {
     Profile::installTime = static_cast<time_t>(getCurrentTimeMilliseconds64() / 1000);
     return false;
   }
-  switch (static_cast<int8_t>(record[0])) {
-    case 1:
-      Profile::lang = "fr";
-      Profile::langType = 2;
-      break;
-    case 2:
-      Profile::lang = "es";
-      Profile::langType = 5;
-      break;
-    case 3:
-      Profile::lang = "de";
-      Profile::langType = 4;
-      break;
-    default:
-      break;
+  // A byte that named no language leaves the profile's own.
+  if (const Language* language = Language::byOldRecordByte(static_cast<int8_t>(record[0]))) {
+    Profile::lang = language->code;
+    Profile::langType = language->langType();
   }
   Profile::gamesTotal = static_cast<int8_t>(record[1]);
   Profile::handsPlayed = static_cast<int8_t>(record[2]);

@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 #include "engine/Files.h"
 #include "engine/Value.h"
+#include "storage/Language.h"
 #include "storage/Profile.h"
 
 std::vector<std::string> GameApp::texts;
@@ -25,7 +26,10 @@ std::string GameApp::unescapeString(const std::string& raw) {
 
 void GameApp::loadStrings() {
   texts.clear();
-  const engine::ValueMap table = engine::Files::getInstance()->readPlistMap("strings_" + Profile::lang + ".plist");
+  // A stored code without a table ("xx", "FR", "") shows English; the profile keeps its code.
+  const Language* language = Language::byCode(Profile::lang);
+  const std::string code = language != nullptr ? language->code : Language::english().code;
+  const engine::ValueMap table = engine::Files::getInstance()->readPlistMap("strings_" + code + ".plist");
   const auto it = table.find("Strings");
   if (it == table.end()) return;
   for (const engine::Value& element : it->second.asValueVector()) texts.push_back(unescapeString(element.asString()));

@@ -9,6 +9,7 @@
 #include "engine/TimeSource.h"
 #include "game/rules/Mt19937.h"
 #include "platform/PlatformCalls.h"
+#include "storage/Language.h"
 #include "storage/Scores.h"
 
 namespace {
@@ -18,28 +19,15 @@ constexpr int32_t kProfileVersion = 1;
 constexpr int32_t kGuestIdFirst = 50000;
 constexpr int32_t kGuestIdRange = 900000;
 
-// The device language when it is one of the four with string tables; anything else leaves English.
+// The device language when it has a string table; anything else leaves English and the language number.
 void resetLanguage() {
-  Profile::lang = "en";
+  Profile::lang = Language::english().code;
   engine::Application* app = engine::Application::getInstance();
   if (app == nullptr) return;
-  switch (app->getCurrentLanguage()) {
-    case engine::LanguageType::English:
-      Profile::lang = "en";
-      break;
-    case engine::LanguageType::French:
-      Profile::lang = "fr";
-      break;
-    case engine::LanguageType::Spanish:
-      Profile::lang = "es";
-      break;
-    case engine::LanguageType::German:
-      Profile::lang = "de";
-      break;
-    default:
-      return;
-  }
-  Profile::langType = Profile::getLangTypeByString(Profile::lang);
+  const Language* device = Language::byEngineType(app->getCurrentLanguage());
+  if (device == nullptr) return;
+  Profile::lang = device->code;
+  Profile::langType = device->langType();
 }
 
 // A time written as 32 bits would lose the 64-bit form of the document.

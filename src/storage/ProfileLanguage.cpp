@@ -1,38 +1,20 @@
-// The four languages of the string tables, in the order the options dialog cycles through them.
-#include <iterator>
-
+// The profile's language: the cycle of the options dialog and the engine's number of a code.
+#include "storage/Language.h"
 #include "storage/Profile.h"
 
-namespace {
-
-struct Language {
-  const char* code;
-  int32_t type;  // the engine's language number
-};
-
-const Language kLanguages[] = {{"en", 0}, {"fr", 2}, {"es", 5}, {"de", 4}};
-
-}  // namespace
-
 void Profile::nextLang() {
-  const size_t count = std::size(kLanguages);
-  for (size_t i = 0; i < count; ++i) {
-    if (lang == kLanguages[i].code) {
-      const Language& next = kLanguages[(i + 1) % count];
-      lang = next.code;
-      langType = next.type;
-      return;
-    }
+  const std::span<const Language> languages = Language::all();
+  const Language* next = &Language::english();
+  for (size_t i = 0; i < languages.size(); ++i) {
+    if (lang == languages[i].code) next = &languages[(i + 1) % languages.size()];
   }
-  lang = kLanguages[0].code;
-  langType = kLanguages[0].type;
+  lang = next->code;
+  langType = next->langType();
 }
 
 bool Profile::useSystemFont() { return lang == "ja" || lang == "ko" || lang == "zh-tw"; }
 
 int32_t Profile::getLangTypeByString(const std::string& code) {
-  for (const Language& language : kLanguages) {
-    if (code == language.code) return language.type;
-  }
-  return 0;
+  const Language* language = Language::byCode(code);
+  return language != nullptr ? language->langType() : 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AppFixture.h"
 
@@ -59,12 +60,18 @@ TEST_F(LocalisedTexts, IdsOutsideTheTableGivePlaceholder) {
   EXPECT_EQ(GameApp::str(-1), "???");
 }
 
-TEST_F(LocalisedTexts, UnknownLanguageLeavesAnEmptyTable) {
-  GameApp::texts = {"stale"};
-  Profile::lang = "xx";
+TEST_F(LocalisedTexts, ACodeWithoutATableShowsEnglishAndKeepsTheCode) {
+  Profile::lang = "en";
   GameApp::loadStrings();
-  EXPECT_TRUE(GameApp::texts.empty());
-  EXPECT_EQ(GameApp::str(0), "???");
+  const std::vector<std::string> english = GameApp::texts;
+  ASSERT_EQ(english.size(), 114u);
+  for (const char* code : {"xx", "FR", "", "it", "ja", "../strings_de"}) {
+    GameApp::texts = {"stale"};
+    Profile::lang = code;
+    GameApp::loadStrings();
+    EXPECT_EQ(GameApp::texts, english) << code;
+    EXPECT_EQ(Profile::lang, code);
+  }
 }
 
 }  // namespace

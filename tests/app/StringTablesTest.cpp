@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,11 +8,11 @@
 #include "app/AppFixture.h"
 #include "engine/Files.h"
 #include "engine/Value.h"
+#include "storage/Language.h"
 
 namespace {
 
 constexpr size_t kTableSize = 114;
-const char* const kLanguages[] = {"en", "fr", "es", "de"};
 
 // The texts the code uses as formats, with the slots it fills, in order.
 //  26: the about dialog's version line, filled with the platform's version text.
@@ -60,8 +61,16 @@ class StringTables : public apptest::EngineFixture {
   }
 };
 
+TEST(StringTableFiles, EveryLanguageHasItsTableInTheAssets) {
+  for (const Language& language : Language::all()) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::assetsDir() + "/strings_" + language.code + ".plist"))
+        << language.code;
+  }
+}
+
 TEST_F(StringTables, EveryLanguageHasAllIdsWithText) {
-  for (const char* language : kLanguages) {
+  for (const Language& entry : Language::all()) {
+    const std::string language = entry.code;
     const std::vector<std::string> texts = read(language);
     ASSERT_EQ(texts.size(), kTableSize) << language;
     // Id 0 is never shown; every other id is on some screen or holds a neutral text.
@@ -74,7 +83,8 @@ TEST_F(StringTables, EveryLanguageHasAllIdsWithText) {
 TEST_F(StringTables, SameIdsCarrySameSlotsInEveryLanguage) {
   const std::vector<std::string> english = read("en");
   ASSERT_EQ(english.size(), kTableSize);
-  for (const char* language : kLanguages) {
+  for (const Language& entry : Language::all()) {
+    const std::string language = entry.code;
     const std::vector<std::string> texts = read(language);
     ASSERT_EQ(texts.size(), kTableSize) << language;
     for (size_t id = 0; id < kTableSize; ++id) {
@@ -84,7 +94,8 @@ TEST_F(StringTables, SameIdsCarrySameSlotsInEveryLanguage) {
 }
 
 TEST_F(StringTables, FormatsHaveExactlyTheSlotsTheCodeFills) {
-  for (const char* language : kLanguages) {
+  for (const Language& entry : Language::all()) {
+    const std::string language = entry.code;
     const std::vector<std::string> texts = read(language);
     ASSERT_EQ(texts.size(), kTableSize) << language;
     for (size_t id = 0; id < kTableSize; ++id) {
@@ -98,7 +109,8 @@ TEST_F(StringTables, FormatsHaveExactlyTheSlotsTheCodeFills) {
 }
 
 TEST_F(StringTables, LoadedTextsHaveLineBreaksAndNoMarkup) {
-  for (const char* language : kLanguages) {
+  for (const Language& entry : Language::all()) {
+    const std::string language = entry.code;
     Profile::lang = language;
     GameApp::loadStrings();
     ASSERT_EQ(GameApp::texts.size(), kTableSize) << language;

@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "game/rules/Mt19937.h"
 #include "platform/FakeJava.h"
+#include "storage/Language.h"
 #include "storage/Profile.h"
 
 namespace {
@@ -300,6 +301,23 @@ TEST_P(ProfileDeviceLanguage, ResetStartsInDeviceLanguageWhenItHasStrings) {
 
 INSTANTIATE_TEST_SUITE_P(ProfileStore, ProfileDeviceLanguage, testing::ValuesIn(kDeviceLanguages),
                          [](const auto& info) { return std::string(info.param.lang) + std::to_string(info.index); });
+
+TEST(LanguageTable, EveryWayToNameALanguageFindsItsRow) {
+  ASSERT_EQ(&Language::english(), &Language::all().front());
+  EXPECT_STREQ(Language::english().code, "en");
+  for (const Language& language : Language::all()) {
+    EXPECT_EQ(Language::byCode(language.code), &language) << language.code;
+    EXPECT_EQ(Language::byEngineType(language.engineType), &language) << language.code;
+    if (language.oldRecordByte) {
+      EXPECT_EQ(Language::byOldRecordByte(*language.oldRecordByte), &language) << language.code;
+    }
+  }
+  EXPECT_EQ(Language::byCode("xx"), nullptr);
+  EXPECT_EQ(Language::byCode("FR"), nullptr);
+  EXPECT_EQ(Language::byCode(""), nullptr);
+  EXPECT_EQ(Language::byEngineType(engine::LanguageType::Other), nullptr);
+  for (const int8_t byte : {0, 4, -1, 127}) EXPECT_EQ(Language::byOldRecordByte(byte), nullptr) << int{byte};
+}
 
 TEST(ProfileLanguage, NextLanguageCyclesAndUnknownCodesGiveEnglish) {
   const char* const cycle[] = {"fr", "es", "de", "en", "fr"};
