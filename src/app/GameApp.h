@@ -70,14 +70,16 @@ class GameApp : public engine::Application {
   SceneType getFirstScreen() const { return firstScreen; }
 
   // Previous generation (GameAppImport.cpp)
-  // Asks the platform for the old settings record and imports it (with the old scores file); once per install.
+  // Asks the platform for the old settings record and imports it (with the old scores file); launch calls it
+  // only when there was no "profile.json" at all.
   static void importOldGeneration();
   // The same with the platform's answers given: the scores file is copied only when the record was imported.
   static void importOldGeneration(const uint8_t* record, size_t length, const std::string& sdPath);
   // Applies an old settings record; false (installTime = now, nothing else) when it is null or shorter than 11 bytes.
   static bool importOldSettings(const uint8_t* record, size_t length);
-  // Copies "scores.bin" of the old generation's directory into the writable one and reloads the scores store;
-  // false when the path is empty or the file missing or empty.
+  // Copies "scores.bin" of the old generation's directory into the writable one through the scores store's
+  // writer and reloads the store; false when this generation's scores hold best results or a saved game
+  // (nothing is copied over them), the path is empty, the file missing or empty, or the write failed.
   static bool importOldScores(const std::string& sdPath);
 
   // Screen metrics (ScreenMetrics.cpp)
@@ -151,7 +153,7 @@ class GameApp : public engine::Application {
   // 1 landscape. Written by the screen-size hook, which may run on another thread.
   std::atomic<int> pendingOrientation{-1};
 
-  // Opens the first real screen; until the screens exist an empty scene stands in for both.
+  // Opens the first real screen; until the screens exist a scene with a plain layer base stands in for both.
   void openFirstScreen();
   // The scene shown while the loading steps run: calls startStep once per frame until it returns 0.
   void runLoadingScene();

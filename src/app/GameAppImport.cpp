@@ -2,8 +2,8 @@
 #include "app/CommonHelpers.h"
 #include "app/GameApp.h"
 #include "engine/Files.h"
+#include "game/Game.h"
 #include "platform/PlatformCalls.h"
-#include "storage/AtomicFile.h"
 #include "storage/Language.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
@@ -54,13 +54,16 @@ bool GameApp::importOldSettings(const uint8_t* record, size_t length) {
 }
 
 bool GameApp::importOldScores(const std::string& sdPath) {
+  // The old generation's results never replace what this one has earned.
+  if (!Scores::best_scores.empty() || Game::saveIsExist()) return false;
   if (sdPath.empty()) return false;
   const std::string source = sdPath.back() == '/' ? sdPath + kScoresFile : sdPath + "/" + kScoresFile;
   const std::vector<uint8_t> bytes = engine::Files::getInstance()->readBytes(source);
   if (bytes.empty()) return false;
-  // Through the atomic replace, so a crash mid-copy leaves this generation's own file intact.
-  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!AtomicFile::replace(getDocFullPath(kScoresFile), view)) return false;
+  // Through the store's own writer: atomic, so a crash mid-copy leaves this generation's file intact, and a
+  // damaged document of this generation is kept aside first.
+  const std::string copy(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const bool written = Scores::save(copy, kScoresFile, Scores::loadMutex);
   Scores::load();
-  return true;
+  return written;
 }

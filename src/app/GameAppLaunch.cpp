@@ -56,9 +56,11 @@ bool GameApp::onLaunch() {
 
   Scores::load();
   app = this;
+  // Only a first start imports: a damaged profile has lost its install time, not this generation's history.
+  const bool firstStart = !Profile::documentExists();
   Profile::load();
   Profile::increment(Profile::sessionsCount);
-  if (Profile::installTime == 0) importOldGeneration();
+  if (firstStart) importOldGeneration();
 
   Profile::save();
   updateAllSizes();
@@ -131,6 +133,12 @@ SceneType GameApp::chooseFirstScreen() {
 void GameApp::openFirstScreen() {
   firstScreen = chooseFirstScreen();
   if (Profile::termsAccepted == 1) systemStartAd();
-  // The privacy screen and the main menu come with their own screens; an empty scene holds their place.
-  engine::Director::getInstance()->replaceScene(engine::Scene::create());
+  // The privacy screen and the main menu come with their own screens; until then a scene with a plain
+  // layer base holds their place and carries its per-frame duties, the pending saves among them.
+  engine::Scene* scene = engine::Scene::create();
+  if (Layer1* duties = Layer1::create()) {
+    duties->scheduleThink();
+    scene->addChild(duties);
+  }
+  engine::Director::getInstance()->replaceScene(scene);
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/TimeSource.h"
 #include "game/rules/Mt19937.h"
@@ -193,6 +194,10 @@ void Profile::load() {
 }
 
 void Profile::save() { ++needSave; }
+
+bool Profile::documentExists() {
+  return engine::Files::getInstance()->fileExists(engine::Files::getInstance()->getWritablePath() + kProfileFile);
+}
 
 bool Profile::saveReal() {
   timeStamp = static_cast<time_t>(engine::timeSource().wallMillis() / 1000);

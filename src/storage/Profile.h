@@ -40,6 +40,8 @@ class Profile {
   static void load();      // reads "profile.json"; a missing or bad document schedules a save of the reset values
   static void save();      // counts a request; nothing is written now
   static bool saveReal();  // writes "profile.json" now; false when the write or its check failed
+  // "profile.json" is in the writable directory, whatever it holds.
+  static bool documentExists();
   // Every line of the document in its order: reset, load and save walk it.
   static std::span<const ProfileField> fields();
   // The persisted members' values in document order, to compare two states of the profile.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AppFixture.h"
 #include "engine/Audio.h"
@@ -11,19 +12,19 @@
 #include "engine/SpriteFrame.h"
 #include "engine/View.h"
 #include "game/rules/Mt19937.h"
+#include "platform/FakeJava.h"
 
 namespace {
 
 constexpr int64_t kDayMillis = 86400000;
 
-// A layer that keeps the layer base's per-frame duties running and logs the layer messages it hears.
-class DutyLayer : public Layer1 {
+// A layer that logs the layer messages it hears; it runs no per-frame duties, so it writes no store.
+class MessageLogLayer : public Layer1 {
  public:
-  static DutyLayer* create(std::string* log) {
-    auto* layer = new DutyLayer(log);
+  static MessageLogLayer* create(std::string* log) {
+    auto* layer = new MessageLogLayer(log);
     layer->init();
     layer->autorelease();
-    layer->scheduleThink();
     return layer;
   }
   bool procLayer(ProcLayerType type, int value) override {
@@ -32,22 +33,20 @@ class DutyLayer : public Layer1 {
   }
 
  private:
-  explicit DutyLayer(std::string* log) : log_(log) {}
+  explicit MessageLogLayer(std::string* log) : log_(log) {}
   std::string* log_;
 };
 
 class Launch : public apptest::LaunchedApp {
  protected:
-  // Launch, the loading steps to their end, and a layer in the first screen doing the per-frame duties.
+  // Launch, the loading steps to their end, and the first frames of the first screen.
   void launchToFirstScreen(engine::Size frame) {
     launch(frame);
     framesToFirstScreen_ = runLoading();
     ASSERT_GT(framesToFirstScreen_, 0);
     host_->stepFrame();  // the first screen's scene takes over
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    ASSERT_NE(scene, nullptr);
-    scene->addChild(DutyLayer::create(&log_));
-    host_->stepFrame();  // pending saves written
+    ASSERT_NE(engine::Director::getInstance()->getRunningScene(), nullptr);
+    host_->stepFrame();  // its layer base writes the pending saves
   }
 
   // The process ends: the application goes, the engine is reset, the data directory stays.
@@ -107,6 +106,86 @@ TEST_F(Launch, SecondLaunchCountsTheSessionAndImportsOnlyOnce) {
   EXPECT_EQ(Profile::installTime, installTime);
 }
 
+TEST_F(Launch, TheFirstScreenWritesTheStoresItself) {
+  launch({1920, 1080});
+  ASSERT_GT(runLoading(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dataDir_ + "profile.json"));
+  host_->stepFrame();
+  host_->stepFrame();
+  EXPECT_EQ(Profile::needSave, 0);
+  EXPECT_EQ(Scores::needSave, 0);
+  const auto profile = engine::JsonDoc::parse(apptest::readFile(dataDir_ + "profile.json"));
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->root().getInt("sessionsCount", 0), 1);
+  EXPECT_NE(engine::JsonDoc::parse(apptest::readFile(dataDir_ + "scores.bin")), nullptr);
+}
+
+TEST_F(Launch, ALaunchCountAtItsTopStaysThere) {
+  apptest::writeFile(dataDir_ + "profile.json", "{\"sessionsCount\":2147483647,\"installTime\":\"5\"}");
+  launch({1920, 1080});
+  EXPECT_TRUE(Profile::loaded);
+  EXPECT_EQ(Profile::sessionsCount, 2147483647);
+}
+
+// The old generation's settings and scores, as the platform hands them over.
+class OldGenerationLaunch : public Launch {
+ protected:
+  void SetUp() override {
+    Launch::SetUp();
+    engine::Application::setDeviceLanguageCode("en");
+    sdDir_ = apptest::makeTempDir("app-test-sd");
+    ASSERT_FALSE(sdDir_.empty());
+    std::string oldScores;
+    Scores::addJsonBegin(oldScores);
+    Scores::addIntsToJson(oldScores, "best_scores", {999});
+    Scores::addJsonEnd(oldScores);
+    apptest::writeFile(sdDir_ + "scores.bin", oldScores);
+    // French, installed on day 17424, terms accepted.
+    java_.byteArrays["getOldSave"] = std::string("\x01\x05\x07\x10\x44\x00\x00\x00\x00\x01\x00", 11);
+    java_.strings["getSdPath"] = sdDir_;
+  }
+  void TearDown() override {
+    Launch::TearDown();
+    std::filesystem::remove_all(sdDir_);
+    engine::Application::setDeviceLanguageCode("");
+  }
+  bool askedForTheOldSave() const {
+    for (const std::string& call : java_.calls) {
+      if (call.rfind("getOldSave(", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  platformtest::FakeJava java_;
+  std::string sdDir_;
+};
+
+TEST_F(OldGenerationLaunch, AFirstStartImportsIt) {
+  launch({1920, 1080});
+  EXPECT_TRUE(askedForTheOldSave());
+  EXPECT_EQ(Profile::lang, "fr");
+  EXPECT_EQ(Profile::installTime, 1505433600);
+  EXPECT_EQ(Scores::best_scores, std::vector<int32_t>{999});
+}
+
+TEST_F(OldGenerationLaunch, ADamagedProfileDoesNotImportItAgain) {
+  std::string own;
+  Scores::addJsonBegin(own);
+  Scores::addIntsToJson(own, "best_scores", {310});
+  Scores::addJsonEnd(own);
+  apptest::writeFile(dataDir_ + "scores.bin", own);
+  apptest::writeFile(dataDir_ + "profile.json", "{\"installTime\":\"1600000000\",\"lang\":\"de\"");
+  launchToFirstScreen({1920, 1080});
+  EXPECT_FALSE(askedForTheOldSave());
+  EXPECT_EQ(Profile::lang, "en");
+  EXPECT_EQ(Profile::installTime, 0);
+  EXPECT_EQ(Scores::best_scores, std::vector<int32_t>{310});
+  EXPECT_EQ(apptest::readFile(dataDir_ + "profile.json.damaged"), "{\"installTime\":\"1600000000\",\"lang\":\"de\"");
+  const auto scores = engine::JsonDoc::parse(apptest::readFile(dataDir_ + "scores.bin"));
+  ASSERT_NE(scores, nullptr);
+  EXPECT_EQ(scores->root().get("best_scores").at(0).asInt(), 310);
+}
+
 TEST_F(Launch, AcceptedTermsOpenTheMainMenu) {
   launchToFirstScreen({1920, 1080});
   Profile::termsAccepted = 1;
@@ -136,7 +215,7 @@ TEST_F(Launch, BackgroundWritesThePendingScoresAndPausesTheEngine) {
   ASSERT_TRUE(Scores::loaded);
   ASSERT_GT(runLoading(), 0);
   host_->stepFrame();
-  engine::Director::getInstance()->getRunningScene()->addChild(DutyLayer::create(&log_));
+  engine::Director::getInstance()->getRunningScene()->addChild(MessageLogLayer::create(&log_));
   host_->stepFrame();
   ASSERT_EQ(Scores::needSave, 0);
 

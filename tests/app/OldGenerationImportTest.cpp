@@ -155,9 +155,9 @@ class OldScores : public apptest::EngineFixture {
 TEST_F(OldScores, CopiedInByteForByteAndReloaded) {
   const std::string old = scoresDocument({310, 120, 45});
   apptest::writeFile(sdDir_ + "scores.bin", old);
-  apptest::writeFile(dataDir_ + "scores.bin", scoresDocument({7}));
+  apptest::writeFile(dataDir_ + "scores.bin", scoresDocument({}));
   Scores::load();
-  ASSERT_EQ(Scores::best_scores, std::vector<int32_t>({7}));
+  ASSERT_TRUE(Scores::loaded);
 
   EXPECT_TRUE(GameApp::importOldScores(sdDir_));
   EXPECT_EQ(apptest::readFile(dataDir_ + "scores.bin"), old);
@@ -165,6 +165,43 @@ TEST_F(OldScores, CopiedInByteForByteAndReloaded) {
   EXPECT_EQ(apptest::readFile(sdDir_ + "scores.bin"), old);
   EXPECT_EQ(Scores::best_scores, std::vector<int32_t>({310, 120, 45}));
   EXPECT_TRUE(Scores::loaded);
+}
+
+TEST_F(OldScores, NeverCopiedOverBestResultsOrASavedGame) {
+  apptest::writeFile(sdDir_ + "scores.bin", scoresDocument({999}));
+  GameState saved;
+  saved.exist = true;
+  saved.out.assign(52, 0);
+  const struct {
+    const char* name;
+    std::vector<int32_t> best;
+    bool game;
+  } cases[] = {{"BestResults", {7}, false}, {"SavedGame", {}, true}, {"Both", {7}, true}};
+  for (const auto& c : cases) {
+    Game::gstate = c.game ? saved : GameState{};
+    Game::save();
+    Scores::best_scores = c.best;
+    ASSERT_TRUE(Scores::saveReal());
+    const std::string own = apptest::readFile(dataDir_ + "scores.bin");
+    Game::saveDelete();
+    Scores::load();
+    ASSERT_EQ(Game::saveIsExist(), c.game) << c.name;
+
+    EXPECT_FALSE(GameApp::importOldScores(sdDir_)) << c.name;
+    EXPECT_EQ(apptest::readFile(dataDir_ + "scores.bin"), own) << c.name;
+    EXPECT_EQ(Scores::best_scores, c.best) << c.name;
+    EXPECT_EQ(Game::saveIsExist(), c.game) << c.name;
+  }
+}
+
+TEST_F(OldScores, ADamagedDocumentOfThisGenerationIsKeptAsideFirst) {
+  apptest::writeFile(sdDir_ + "scores.bin", scoresDocument({999}));
+  apptest::writeFile(dataDir_ + "scores.bin", "{\"best_scores\":[7");
+  Scores::load();
+  ASSERT_FALSE(Scores::loaded);
+  EXPECT_TRUE(GameApp::importOldScores(sdDir_));
+  EXPECT_EQ(apptest::readFile(dataDir_ + "scores.bin.damaged"), "{\"best_scores\":[7");
+  EXPECT_EQ(Scores::best_scores, std::vector<int32_t>{999});
 }
 
 TEST_F(OldScores, DirectoryWithoutTrailingSlash) {
