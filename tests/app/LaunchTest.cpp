@@ -244,6 +244,25 @@ TEST_F(Launch, BackgroundWritesThePendingScoresAndPausesTheEngine) {
   EXPECT_EQ(Profile::needSave, 0);
 }
 
+TEST_F(Launch, BackgroundKeepsAScoresSaveThatFailed) {
+  launchToFirstScreen({1920, 1080});
+  endProcess();
+  launch({1920, 1080});
+  ASSERT_TRUE(Scores::loaded);
+  engine::Files::getInstance()->setWritablePath(dataDir_ + "gone/");
+  Scores::save();
+  host_->enterBackground();
+  EXPECT_EQ(Scores::needSave, 1);
+  // Back with room on the disk: a frame of the first screen writes it, once the second's wait is over.
+  engine::Files::getInstance()->setWritablePath(dataDir_);
+  host_->enterForeground();
+  ASSERT_GT(runLoading(), 0);
+  host_->stepFrame();
+  host_->clock().advance(1.0);
+  host_->stepFrame();
+  EXPECT_EQ(Scores::needSave, 0);
+}
+
 TEST_F(Launch, DestructionWritesAPendingScoresSave) {
   launchToFirstScreen({1920, 1080});
   Scores::best_scores = {180};

@@ -472,6 +472,24 @@ TEST_F(LayerThink, WritesEachPendingStoreOnceAndClearsTheRequest) {
   EXPECT_EQ(Profile::needSave, 0);
 }
 
+TEST_F(LayerThink, AFailedWriteStaysRequestedUntilALaterFrameWritesIt) {
+  ProbeLayer* layer = screen("L");
+  layer->scheduleThink();
+  const std::string gone = dir_ + "/gone/";
+  engine::Files::getInstance()->setWritablePath(gone);
+  Scores::needSave = 1;
+  Profile::needSave = 0;
+  host_.stepFrame(kFrame);
+  EXPECT_EQ(Scores::needSave, 1);
+  std::filesystem::create_directory(gone);
+  // Frames go on; the store waits a second after its failure, then writes.
+  for (int frame = 0; frame < 30; ++frame) host_.stepFrame(kFrame);
+  EXPECT_FALSE(std::filesystem::exists(gone + "scores.bin"));
+  for (int frame = 0; frame < 40; ++frame) host_.stepFrame(kFrame);
+  EXPECT_TRUE(std::filesystem::exists(gone + "scores.bin"));
+  EXPECT_EQ(Scores::needSave, 0);
+}
+
 TEST_F(LayerThink, DrainsTheAppEventQueueIntoLayerMessages) {
   ProbeLayer* layer = screen("L");
   layer->scheduleThink();
