@@ -396,10 +396,10 @@ TEST_P(SavedGameExtremes, ScoringAndTheNextRoundStayInRange) {
   const std::string fragment = withField(base(), GetParam().key, GetParam().value);
   Game::saveDelete();
   loadFragment(fragment);
-  ASSERT_EQ(Game::saveIsExist(), GetParam().loads);
+  EXPECT_EQ(Game::saveIsExist(), GetParam().loads);
   const GameState loaded = Game::gstate;
-  // The score sheet's confirmation: the round's results added, then the next deal. An overflow here is
-  // undefined behaviour, which the sanitizer build stops at.
+  // The score sheet's confirmation on whatever the load left: the round's results added, then the next
+  // deal. An overflow here is undefined behaviour, which the sanitizer build stops at.
   Game::memoryGameEndResults();
   Game::resetNewRound();
   if (!GetParam().loads) return;
