@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,6 +171,18 @@ TEST_P(DamagedStore, AMissingDocumentLeavesNothingToKeep) {
   ASSERT_TRUE(GetParam().saveReal());
   EXPECT_FALSE(fileExists(damagedName()));
   EXPECT_TRUE(events_.empty());
+}
+
+TEST_P(DamagedStore, ADocumentRemovedBeforeTheSaveLeavesNothingToKeep) {
+  writeFile(GetParam().name, "{");
+  GetParam().load();
+  std::filesystem::remove(pathOf(GetParam().name));
+  ASSERT_TRUE(GetParam().saveReal());
+  EXPECT_TRUE(fileExists(GetParam().name));
+  clock_.advance(60);
+  ASSERT_TRUE(GetParam().saveReal());
+  EXPECT_FALSE(fileExists(damagedName()));
+  EXPECT_EQ(events_.size(), 1u);  // the load's own
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DamagedStore, testing::Values(kScores, kProfile),

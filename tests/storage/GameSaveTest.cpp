@@ -236,6 +236,9 @@ const ReaderCase kReaderCases[] = {
     {"OutWith53", [] { return withField(base(), "g_out", outWith(53)); }, Outcome::Loaded},
     {"OutMissing", [] { return withoutField(base(), "g_out"); }, Outcome::Rejected},
     {"StepMissing", [] { return withoutField(base(), "g_step"); }, Outcome::Rejected},
+    {"RoundMissing", [] { return withoutField(base(), "g_round"); }, Outcome::Rejected},
+    {"TurnMissing", [] { return withoutField(base(), "g_turn"); }, Outcome::Rejected},
+    {"TurnCounterMissing", [] { return withoutField(base(), "g_turn_counter"); }, Outcome::Rejected},
     {"RoundNegative", [] { return withField(base(), "g_round", "-1"); }, Outcome::Rejected},
     {"TurnFour", [] { return withField(base(), "g_turn", "4"); }, Outcome::Rejected},
     {"StepSix", [] { return withField(base(), "g_step", "6"); }, Outcome::Loaded},
@@ -416,6 +419,23 @@ TEST_P(SavedGameExtremes, ScoringAndTheNextRoundStayInRange) {
 INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameExtremes, testing::ValuesIn(kExtremes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SavedGame, ScoresAndTheSpadesFlagMayBeMissing) {
+  GameState game = humanToPlayAfterTopAndRight();
+  game.can_spades = 1;
+  std::string fragment = fragmentOf(game);
+  for (const char* key : {"g_score_we", "g_score_them", "g_score_int", "g_can_spades"}) {
+    fragment = withoutField(fragment, key);
+  }
+  Game::saveDelete();
+  loadFragment(fragment);
+  ASSERT_TRUE(Game::saveIsExist());
+  EXPECT_EQ(Game::gstate.score_we, 0);
+  EXPECT_EQ(Game::gstate.score_them, 0);
+  EXPECT_EQ(Game::gstate.score_int, 0);
+  EXPECT_EQ(Game::gstate.can_spades, 0);
+  EXPECT_EQ(Game::gstate.round, game.round);
+}
+
 TEST_F(SavedGame, LoadedCardsHaveNoNodeAndPagesLieInHand) {
   loadFragment(withField(base(), "g_page-00_card_00", "[3,2,12]"));
   ASSERT_TRUE(Game::saveIsExist());
@@ -459,7 +479,8 @@ TEST_F(SavedGame, NullTreeChangesNothing) {
   Game::gstate = randomValidGame(9);
   Game::gstate.exist = false;
   const GameState before = Game::gstate;
-  Game::saveFromJson(engine::JsonItem());
+  // No document holds no saved game, so nothing was rejected either.
+  EXPECT_TRUE(Game::saveFromJson(engine::JsonItem()));
   EXPECT_EQ(Game::gstate, before);
 }
 

@@ -113,6 +113,18 @@ TEST_P(FailedSave, EachFailedTryWaitsItsOwnSecond) {
   EXPECT_TRUE(fileExists("scores.bin"));
 }
 
+TEST_P(FailedSave, ResetForgetsTheWait) {
+  Scores::save();
+  GetParam().fail(data_);
+  PendingSaves::flush(Stores::Scores);
+  ASSERT_EQ(Scores::needSave, 1);
+  GetParam().mend(data_);
+  PendingSaves::reset();
+  PendingSaves::flush(Stores::Scores);
+  EXPECT_EQ(Scores::needSave, 0);
+  EXPECT_TRUE(fileExists("scores.bin"));
+}
+
 INSTANTIATE_TEST_SUITE_P(PendingSaves, FailedSave, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 

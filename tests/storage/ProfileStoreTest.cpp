@@ -162,31 +162,49 @@ TEST_F(ProfileStore, LanguageTypeFollowsTheLoadedCode) {
   EXPECT_EQ(Profile::langType, 4);
 }
 
+// The document of a profile whose only values of their own are the guest identity and the two fields reset
+// leaves as they were; every other line holds the value a fresh profile starts with.
+std::string freshDocument(const std::string& installTime, bool generateLeadSend) {
+  const std::string id = std::to_string(Profile::userId);
+  return "{\n\"timeStamp\":\"1704067200\",\n\"version\":1,\n\"termsAccepted\":0,\n\"difficulty\":0,\n\"sounds\":1,\n"
+         "\"music\":1,\n\"cheats\":1,\n\"loseCount\":0,\n\"winsCount\":0,\n\"reviewed\":0,\n\"userId\":" +
+         id + ",\n\"userName\":\"Guest_" + id +
+         "\",\n\"gamesTotal\":0,\n\"gamesReview\":0,\n\"roundsTotal\":0,\n\"lastGameTime\":\"0\",\n\"lang\":\"en\",\n"
+         "\"sessionsCount\":0,\n\"installTime\":\"" +
+         installTime + "\",\n\"generateLeadSend\":" + (generateLeadSend ? "1" : "0") +
+         ",\n\"handsPlayed\":0,\n\"system_notifications_enabled\":1,\n\"JSON_END\":\"JSON_END\"\n}";
+}
+
+TEST_F(ProfileStore, ResetGivesEveryFieldItsFreshValue) {
+  setEveryMemberApart();
+  Profile::installTime = 1600000000;
+  Profile::generateLeadSend = true;
+  Profile::gamesCurrent = 4;
+  Profile::roundsCurrent = 9;
+  Profile::loaded = true;
+  Profile::reset();
+  EXPECT_EQ(Profile::gamesCurrent, 0);
+  EXPECT_EQ(Profile::roundsCurrent, 0);
+  EXPECT_FALSE(Profile::loaded);
+  Profile::saveReal();
+  EXPECT_EQ(readFile("profile.json"), freshDocument("1600000000", true));
+}
+
 TEST_F(ProfileStore, MissingKeysLoadTheirDefaultsAndTheGuestIdentity) {
   Mt19937::seed(77);
   Profile::reset();
   const int32_t guestId = Profile::userId;
-  const std::string guestName = Profile::userName;
   setEveryMemberApart();
   writeFile("profile.json", documentOf(""));
   Mt19937::seed(77);
   Profile::load();
   EXPECT_TRUE(Profile::loaded);
-  for (const ProfileField& field : Profile::fields()) {
-    const std::string key = field.key;
-    if (key == "userId" || key == "userName") continue;
-    std::visit(
-        [&key](const auto& f) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(f)>, ProfileVersion>) {
-            EXPECT_EQ(*f.member, f.missing) << key;
-          }
-        },
-        field.value);
-  }
   EXPECT_EQ(Profile::userId, guestId);
-  EXPECT_EQ(Profile::userName, guestName);
+  EXPECT_EQ(Profile::timeStamp, 0);
   EXPECT_EQ(Profile::needSave, 0);
   EXPECT_TRUE(events_.empty());
+  Profile::saveReal();
+  EXPECT_EQ(readFile("profile.json"), freshDocument("0", false));
 }
 
 struct IdentityCase {

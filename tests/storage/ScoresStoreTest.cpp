@@ -221,8 +221,21 @@ class DocumentReadBack : public storagetest::StoreFixture, public testing::WithP
 
 TEST_P(DocumentReadBack, ReportsWhatWasFound) {
   if (GetParam().text != nullptr) writeFile("profile.json", GetParam().text);
-  Scores::storeSaveBackup("profile.json");
+  EXPECT_FALSE(Scores::storeSaveBackup("profile.json"));
   EXPECT_EQ(events_, std::vector<std::string>{GetParam().event});
+}
+
+TEST_F(ScoresStore, ADocumentThatReadsBackWholeChecksOut) {
+  writeFile("profile.json", "{\"a\":1}");
+  EXPECT_TRUE(Scores::storeSaveBackup("profile.json"));
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(ScoresStore, TheCommonWriterFailsWhenTheReadBackDoesNotParse) {
+  std::mutex mutex;
+  EXPECT_FALSE(Scores::save("{\"x\":", "other.json", mutex));
+  EXPECT_EQ(events_, std::vector<std::string>{"ErrorSave|other.json|backup json create fail"});
+  EXPECT_TRUE(Scores::save("{\"x\":1}", "other.json", mutex));
 }
 
 INSTANTIATE_TEST_SUITE_P(ScoresDocument, DocumentReadBack, testing::ValuesIn(kBackupCases),
