@@ -113,16 +113,20 @@ TEST_P(FailedSave, EachFailedTryWaitsItsOwnSecond) {
   EXPECT_TRUE(fileExists("scores.bin"));
 }
 
-TEST_P(FailedSave, ResetForgetsTheWait) {
+TEST_P(FailedSave, ResetForgetsTheWaitOfBothStores) {
   Scores::save();
+  Profile::save();
   GetParam().fail(data_);
-  PendingSaves::flush(Stores::Scores);
+  PendingSaves::flush(Stores::ScoresAndProfile);
   ASSERT_EQ(Scores::needSave, 1);
+  ASSERT_EQ(Profile::needSave, 1);
   GetParam().mend(data_);
   PendingSaves::reset();
-  PendingSaves::flush(Stores::Scores);
+  PendingSaves::flush(Stores::ScoresAndProfile);
   EXPECT_EQ(Scores::needSave, 0);
+  EXPECT_EQ(Profile::needSave, 0);
   EXPECT_TRUE(fileExists("scores.bin"));
+  EXPECT_TRUE(fileExists("profile.json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PendingSaves, FailedSave, testing::ValuesIn(kFailures),
