@@ -210,6 +210,12 @@ TEST(Json, ElementsVisitsEachElementOnceInOrder) {
     const JsonItem::Range range = root.get(key).elements();
     EXPECT_EQ(range.begin(), range.end()) << key;
   }
+  // Stepping one at a time as standard algorithms do: the postfix form answers the element it left.
+  JsonItem::Iterator it = root.get("list").elements().begin();
+  const JsonItem::Iterator left = it++;
+  EXPECT_EQ((*left).asInt(), 3);
+  EXPECT_EQ((*it).asString(), "x");
+  EXPECT_EQ(std::distance(root.get("list").elements().begin(), root.get("list").elements().end()), 4);
   static_assert(std::forward_iterator<JsonItem::Iterator>);
 }
 
