@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzStoreDir.h"
+#include "FuzzFiles.h"
 #include "storage/Profile.h"
 
 namespace {

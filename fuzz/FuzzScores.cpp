@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FuzzStoreDir.h"
+#include "FuzzFiles.h"
 #include "game/Game.h"
 #include "storage/Scores.h"
 

@@ -1,0 +1,49 @@
+// Arbitrary bytes as "scores.bin" through the real scores load. A saved game that the load accepts is played
+// through the rules to its end, as the table continues it, at both kinds of opponents: it must end within a
+// bound on its rounds, so a game the table could never finish is a reported failure, not a hang.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "FuzzFiles.h"
+#include "game/Game.h"
+#include "game/rules/SelfPlay.h"
+#include "storage/Scores.h"
+
+namespace {
+
+// A saved game's totals lie within 100,000 of zero (the store rejects more). Both sides gain about 40 points a
+// round, so even the farthest total is some 2,500 rounds from 500; this bound leaves a wide margin while a stuck
+// game still fails within seconds.
+constexpr int kMaxRounds = 12000;
+
+// Difficulty 1 plays as 0; 2 makes the opponents protect each other's Nil.
+constexpr int kDifficulties[] = {0, 2};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzUseStoreDirectory();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzWriteStoreFile("scores.bin", data, size);
+  Game::saveDelete();
+  Game::gstate_save.clear();
+  Scores::loaded = false;
+  Scores::load();
+  if (!Game::saveIsExist()) return 0;
+
+  const GameState loaded = Game::gstate;
+  for (int difficulty : kDifficulties) {
+    Game::gstate = loaded;
+    const SelfPlaySummary summary = SelfPlay::continueGame(difficulty, kMaxRounds, nullptr);
+    if (!summary.finished) {
+      std::fprintf(stderr, "fuzz_saved_game: the saved game did not end (difficulty %d, %d rounds, step %d)\n",
+                   difficulty, summary.rounds, Game::gstate.step);
+      std::abort();
+    }
+  }
+  return 0;
+}
