@@ -35,6 +35,7 @@ TEST_P(ContinueFromDeal, PlaysTheSelfPlayGameOfTheSeed) {
     std::string whole, rest;
     const SelfPlaySummary expected = SelfPlay::playGame(seed, difficulty, &whole);
     dealFresh(seed);
+    R::difficulty = difficulty == 0 ? 2 : 0;  // the continuation sets the difficulty it is given
     const SelfPlaySummary s = SelfPlay::continueGame(difficulty, SelfPlay::kMaxRounds, &rest);
     EXPECT_EQ(rest, withoutGameRecord(whole));
     EXPECT_TRUE(s.finished);
