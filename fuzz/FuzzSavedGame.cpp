@@ -40,8 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game::gstate = loaded;
     const SelfPlaySummary summary = SelfPlay::continueGame(difficulty, kMaxRounds, nullptr);
     if (!summary.finished) {
-      std::fprintf(stderr, "fuzz_saved_game: the saved game did not end (difficulty %d, %d rounds, step %d)\n",
-                   difficulty, summary.rounds, Game::gstate.step);
+      const GameState& g = Game::gstate;
+      std::fprintf(
+          stderr,
+          "fuzz_saved_game: the saved game did not end (difficulty %d, %d rounds played; now round %d, step %d, "
+          "turn %d holding %zu cards, turn_counter %d, scores %d to %d)\n",
+          difficulty, summary.rounds, g.round, g.step, static_cast<int>(g.turn),
+          g.players[static_cast<size_t>(g.turn) % 4].hand.size(), g.turn_counter, g.score_we, g.score_them);
       std::abort();
     }
   }
