@@ -12,9 +12,9 @@
 
 namespace {
 
-// A saved game's totals lie within 100,000 of zero (the store rejects more). From -100,000 on both sides
-// self-play needs under 3,000 rounds to reach 500 (2,849 at most over 40 games); this bound leaves a wide
-// margin while a stuck game still fails within half a minute under the sanitizers.
+// Saved totals more than 100,000 from zero are beyond any real game and count as damaged. From -100,000 on
+// both sides self-play needs under 3,000 rounds to reach 500 (2,849 at most over 40 games); this bound leaves a
+// wide margin while a stuck game still fails within half a minute under the sanitizers.
 constexpr int kMaxRounds = 12000;
 
 // Difficulty 1 plays as 0; 2 makes the opponents protect each other's Nil.
