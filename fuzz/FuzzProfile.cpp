@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "FuzzStoreDir.h"
+#include "FuzzFiles.h"
 #include "storage/Profile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FuzzStoreDir.h"
+#include "FuzzFiles.h"
+#include "FuzzScoresLoad.h"
 #include "game/Game.h"
 #include "storage/Scores.h"
 
@@ -13,11 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzWriteStoreFile("scores.bin", data, size);
-  Game::saveDelete();
-  Game::gstate_save.clear();
-  Scores::loaded = false;
-  Scores::load();
+  fuzzLoadScores(data, size);
   if (!Scores::loaded) return 0;
 
   const GameState game = Game::gstate;

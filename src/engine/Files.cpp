@@ -88,11 +88,8 @@ ValueMap plistDict(const pugi::xml_node& dict, int depth) {
   return map;
 }
 
-// Deeper than any list the program writes; keeps hostile input from exhausting the stack.
-constexpr int kMaxDepth = 256;
-
 Value plistValue(const pugi::xml_node& element, int depth) {
-  if (depth > kMaxDepth) return Value();
+  if (depth > Files::kMaxPlistDepth) return Value();
   const std::string_view name = element.name();
   if (name == "dict") return Value(plistDict(element, depth));
   if (name == "array") {

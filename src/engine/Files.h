@@ -30,6 +30,9 @@ class Files {
   // Empty when missing or unreadable.
   std::vector<uint8_t> readBytes(const std::string& name) const;
   std::string readText(const std::string& name) const;
+  // Values nested deeper than this (the top dictionary's own values are at depth 1) read as null,
+  // so a hostile list cannot exhaust the stack; nothing the program writes comes near it.
+  static constexpr int kMaxPlistDepth = 256;
   // Empty when missing, malformed (binary lists included) or not a dictionary at the top.
   ValueMap readPlistMap(const std::string& name) const;
   // The same reading from XML text already in memory.

@@ -48,7 +48,6 @@ void playBidding(SelfPlaySummary& summary) {
 // The tricks of one round, advance by advance; false when the flow stalls (a damaged state).
 bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
   GameState& g = R::gstate;
-  int trick = 0;
   // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
   for (int guard = 0; g.step == 4; ++guard) {
     if (guard > 13 * 9 + 4) return false;
@@ -59,8 +58,9 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
         if (hasCardDown(p)) p.hand[p.card_id].position = awayPosition(w);
       const size_t pages = g.history.size();
       R::memoryHistory(w);
-      if (g.history.size() != pages + 1) return false;
-      if (transcript != nullptr) Transcript::appendTrick(*transcript, ++trick, leader, g.history.back());
+      // A trick with a seat that had no card is not recorded, and the table plays on without its page.
+      if (transcript != nullptr && g.history.size() == pages + 1)
+        Transcript::appendTrick(*transcript, static_cast<int>(g.history.size()), leader, g.history.back());
       R::increasePlayerTricks(w);
       R::removeSweptCards();
       R::thinkPlayerTurnReload(w);
@@ -69,13 +69,17 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
     const PlayerType s = g.turn;
     PlayerState& p = g.players[s];
     if (!hasCardDown(p)) {
-      if (p.hand.empty()) return false;
-      if (s == PLAYER_BOTTOM && p.hand.size() <= 1) {
-        p.card_id = 0;  // the human's last card goes without a touch
-      } else {
-        R::thinkPlayerCard(s);
-        ++summary.decisions;
+      if (s == PLAYER_BOTTOM) {
+        // The table would hand the human a card that is not there, frame after frame.
+        if (p.hand.empty()) return false;
+        if (p.hand.size() == 1) {
+          p.card_id = 0;  // the human's last card goes without a touch
+          continue;
+        }
       }
+      // A computer seat without cards passes the turn on.
+      if (!p.hand.empty()) ++summary.decisions;
+      R::thinkPlayerCard(s);
       continue;
     }
     p.hand[p.card_id].position = R::getPositionCard(s);
@@ -84,28 +88,21 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
   return g.step == 5;
 }
 
-}  // namespace
-
-SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript) {
-  SelfPlaySummary summary;
-  summary.seed = seed;
-  summary.difficulty = difficulty;
-
-  R::difficulty = difficulty;
-  Mt19937::seed(seed);
-  R::gstate = GameState{};
-  R::initPlayers();
-  R::gstate.exist = true;
-  if (transcript != nullptr) Transcript::appendGame(*transcript, seed, difficulty);
-
-  while (summary.rounds < kMaxRounds) {
-    if (transcript != nullptr) {
-      Transcript::appendRound(*transcript);
-      Transcript::appendHands(*transcript);
+// Rounds from the step the game is in: bidding (steps 0 to 3), play (4), the results (5), then the next
+// round, until the game is over or maxRounds rounds have been counted.
+void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript) {
+  GameState& g = R::gstate;
+  while (summary.rounds < maxRounds) {
+    if (g.step >= 0 && g.step <= 3) {
+      if (transcript != nullptr) {
+        Transcript::appendRound(*transcript);
+        Transcript::appendHands(*transcript);
+      }
+      playBidding(summary);
+      if (transcript != nullptr) Transcript::appendBids(*transcript);
     }
-    playBidding(summary);
-    if (transcript != nullptr) Transcript::appendBids(*transcript);
-    if (!playTricks(summary, transcript)) break;
+    if (g.step == 4 && !playTricks(summary, transcript)) break;
+    if (g.step != 5) break;
 
     GameResult we, them;
     R::thinkGameResults(we, them);
@@ -122,8 +119,31 @@ SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* t
     }
     R::resetNewRound();
   }
+  summary.scoreWe = g.score_we;
+  summary.scoreThem = g.score_them;
+}
 
-  summary.scoreWe = R::gstate.score_we;
-  summary.scoreThem = R::gstate.score_them;
+}  // namespace
+
+SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript) {
+  SelfPlaySummary summary;
+  summary.seed = seed;
+  summary.difficulty = difficulty;
+
+  R::difficulty = difficulty;
+  Mt19937::seed(seed);
+  R::gstate = GameState{};
+  R::initPlayers();
+  R::gstate.exist = true;
+  if (transcript != nullptr) Transcript::appendGame(*transcript, seed, difficulty);
+  playRounds(summary, kMaxRounds, transcript);
+  return summary;
+}
+
+SelfPlaySummary SelfPlay::continueGame(int difficulty, int maxRounds, std::string* transcript) {
+  SelfPlaySummary summary;
+  summary.difficulty = difficulty;
+  R::difficulty = difficulty;
+  playRounds(summary, maxRounds, transcript);
   return summary;
 }

@@ -21,4 +21,11 @@ class SelfPlay {
   // Plays one game on GameRules::gstate (call it without a live table); appends the transcript to
   // transcript when it is not null.
   static SelfPlaySummary playGame(unsigned seed, int difficulty, std::string* transcript);
+
+  // Plays the game already in GameRules::gstate to its end from the step it is in, as the table resumes a
+  // continued game: the bidding still open, the tricks from the seat in turn, or the finished round's
+  // results. At most maxRounds rounds are counted; a step the table does not resume by itself (an online
+  // game's end) or a turn the table could never finish counts as a stall. The transcript starts with
+  // whatever the first round still has to show, without a game record.
+  static SelfPlaySummary continueGame(int difficulty, int maxRounds, std::string* transcript);
 };
