@@ -4,13 +4,13 @@
 #include <random>
 #include <string>
 
-#include "app/AppFixture.h"
 #include "engine/Audio.h"
 #include "engine/Json.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "engine/View.h"
 #include "game/rules/Mt19937.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

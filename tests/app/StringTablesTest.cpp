@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
 #include "engine/Files.h"
 #include "engine/Value.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Sprites, nine-slices, visibility, colour, clipping, lines and the letterbox, checked pixel by pixel.
 #include <functional>
 
-#include "RenderFixture.h"
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "support/render/RenderFixture.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/Game.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
-#include "ui/UiFixture.h"
 
 using engine::TouchPhase;
 

@@ -1,0 +1,18 @@
+#include "support/core/StoreStatics.h"
+
+#include "game/Game.h"
+#include "storage/Scores.h"
+
+namespace testsupport {
+
+void resetStoreStatics() {
+  Scores::reset();
+  Scores::loaded = false;
+  Scores::needSave = 0;
+  Scores::lastRewardMpTournamentId = -1;
+  Game::saveDelete();
+  Game::gstate_save.clear();
+  Game::isMultiplayer = false;
+}
+
+}  // namespace testsupport
