@@ -257,6 +257,114 @@ TEST_P(SpriteTint, ModulatesColourAndBlendsByOpacity) {
 INSTANTIATE_TEST_SUITE_P(Sprites, SpriteTint, testing::ValuesIn(kTints),
                          [](const testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
 
+// An upright picture scaled three times, 120 x 120, reaching past the frame's edges: the renderer draws
+// only the visible part, which must still show every source pixel where the scene graph puts it.
+struct EdgeCase {
+  const char* name;
+  Vec2 position;
+  std::uint8_t opacity;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+const EdgeCase kEdges[] = {
+    {"AcrossTheLeft", {15, 150}, 255},
+    {"AcrossTheRight", {385, 150}, 255},
+    {"AcrossTheTop", {200, 290}, 255},
+    {"AcrossTheBottom", {200, 10}, 255},
+    {"AcrossTheTopLeft", {25, 280}, 255},
+    {"AcrossTheBottomRight", {370, 35}, 255},
+    {"FadedAcrossTheLeft", {15, 150}, 128},
+    {"FadedAcrossTheTopLeft", {25, 280}, 128},
+    {"FadedAcrossTheBottomRight", {370, 35}, 128},
+};
+
+class SpriteAtTheEdge : public RenderFixture, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SpriteAtTheEdge, ShowsItsVisiblePartUndistorted) {
+  const EdgeCase& c = GetParam();
+  Sprite* sprite = Sprite::create(writePicture("quadrants.png", 40, 40, quadrant));
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(c.position);
+  sprite->setScale(3);
+  sprite->setOpacity(c.opacity);
+  scene()->addChild(sprite);
+  // Three frames: from the second on, the faded copy is drawn from a kept picture.
+  for (int frame = 1; frame <= 3; ++frame) {
+    const engine::Image image = renderFrame();
+    int probed = 0;
+    // Node points every two units, clear of the quadrant borders by a source pixel; y up.
+    for (int nx = 1; nx < 40; nx += 2) {
+      for (int ny = 1; ny < 40; ny += 2) {
+        if (nx == 19 || nx == 21 || ny == 19 || ny == 21) continue;
+        const Vec2 world = sprite->nodeToWorld(Vec2(static_cast<float>(nx), static_cast<float>(ny)));
+        if (world.x < 1 || world.y < 1 || world.x > kWidth - 1 || world.y > kHeight - 1) continue;
+        ++probed;
+        const Color4B source = quadrant(nx, 39 - ny);
+        const Color4B expected(static_cast<std::uint8_t>(source.r * c.opacity / 255),
+                               static_cast<std::uint8_t>(source.g * c.opacity / 255),
+                               static_cast<std::uint8_t>(source.b * c.opacity / 255), 255);
+        const Color4B drawn = pixelAtWorld(image, world);
+        EXPECT_TRUE(rendertest::sameColor(drawn, expected, 2))
+            << "frame " << frame << ", node point (" << nx << ", " << ny << ") shows " << rendertest::describe(drawn);
+      }
+    }
+    EXPECT_GT(probed, 50);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteAtTheEdge, testing::ValuesIn(kEdges),
+                         [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// One picture drawn twice in a frame: the first draw's tint, opacity or blending must not carry over to
+// the second, whichever path each takes (upright copy or tilted triangles).
+struct SharedPictureCase {
+  const char* name;
+  float firstRotation;
+  Color3B firstColor;
+  std::uint8_t firstOpacity;
+  float secondRotation;
+};
+
+void PrintTo(const SharedPictureCase& c, std::ostream* os) { *os << c.name; }
+
+const SharedPictureCase kSharedPictures[] = {
+    {"FadedCopyThenTilted", 0, {255, 255, 255}, 100, 30},    {"TintedCopyThenTilted", 0, {0, 0, 255}, 255, 30},
+    {"FadedTiltedThenTilted", 20, {255, 255, 255}, 100, 30}, {"TintedTiltedThenTilted", 20, {255, 0, 0}, 255, 30},
+    {"FadedTiltedThenCopy", 20, {255, 255, 255}, 100, 0},    {"TintedTiltedThenCopy", 20, {0, 255, 0}, 255, 0},
+};
+
+class SharedPicture : public RenderFixture, public testing::WithParamInterface<SharedPictureCase> {};
+
+TEST_P(SharedPicture, SecondDrawIsPlain) {
+  const SharedPictureCase& c = GetParam();
+  const std::string path = solidPicture("grey.png", 40, 40, Color4B(200, 200, 200, 255));
+  Sprite* first = Sprite::create(path);
+  Sprite* second = Sprite::create(path);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->setPosition(Vec2(100, 150));
+  first->setRotation(c.firstRotation);
+  first->setColor(c.firstColor);
+  first->setOpacity(c.firstOpacity);
+  second->setPosition(Vec2(300, 150));
+  second->setRotation(c.secondRotation);
+  scene()->addChild(first);
+  scene()->addChild(second);
+  // The first frame, before anything is kept as a picture, and a later one drawn from kept pictures.
+  for (int frame = 1; frame <= 3; ++frame) {
+    const engine::Image image = renderFrame();
+    const Color4B drawn = pixelAtWorld(image, Vec2(300, 150));
+    EXPECT_TRUE(rendertest::sameColor(drawn, Color4B(200, 200, 200, 255), 1))
+        << "frame " << frame << " shows " << rendertest::describe(drawn);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SharedPicture, testing::ValuesIn(kSharedPictures),
+                         [](const testing::TestParamInfo<SharedPictureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 class Blending : public RenderFixture {};
 
 TEST_F(Blending, TranslucentPictureBlendsOverWhatIsBeneath) {

@@ -50,6 +50,7 @@ class QuadCache {
   static void draw(SDL_Renderer* renderer, const Entry& entry, int x, int y, const Color4B& color);
   // Gives every picture back; the renderer must still be alive.
   void clear();
+  size_t size() const { return entries_.size(); }
 
  private:
   struct KeyHash {

@@ -57,6 +57,8 @@ class SdlRenderBackend : public RenderBackend {
   // Label textures rasterised since creation: a label whose text and style stay the same is built once.
   uint64_t getLabelBuildCount() const { return labelBuilds_; }
   size_t getCachedLabelCount() const { return labels_.size(); }
+  // Quads kept as pictures: rotated or blended scaled ones drawn the same way frame after frame.
+  size_t getKeptQuadCount() const;
 
  private:
   struct TextureEntry {

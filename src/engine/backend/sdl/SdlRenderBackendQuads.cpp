@@ -38,6 +38,8 @@ struct SdlRenderBackend::PlacedQuad {
   bool keepQuads = false;                        // the quad cache may serve it
 };
 
+size_t SdlRenderBackend::getKeptQuadCount() const { return quads_->size(); }
+
 void SdlRenderBackend::drawQuad(const QuadCmd& quad) {
   if (clipEmpty_ || quad.color.a == 0) return;
   if (quad.size.width <= 0 || quad.size.height <= 0 || quad.source.size.width <= 0 || quad.source.size.height <= 0) {

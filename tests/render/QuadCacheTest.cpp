@@ -1,0 +1,131 @@
+// Slow quads kept as pictures: which are kept, when they go, the memory budget, and that a kept
+// picture draws exactly what the quad drew before, wherever it crosses the frame's edge.
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "engine/Sprite.h"
+#include "support/render/RenderFixture.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Sprite;
+using engine::Vec2;
+using rendertest::RenderFixture;
+
+// 40 x 40 with a colour per quadrant, so a cut or shifted picture shows.
+Color4B quadrant(int x, int y) {
+  if (y < 20) return x < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+  return x < 20 ? Color4B(0, 0, 255, 255) : Color4B(255, 255, 0, 255);
+}
+
+class KeptQuads : public RenderFixture {
+ protected:
+  Sprite* tilted(Vec2 position, float rotation) {
+    Sprite* sprite = Sprite::create(writePicture("quadrants.png", 40, 40, quadrant));
+    EXPECT_NE(sprite, nullptr);
+    if (sprite == nullptr) return nullptr;
+    sprite->setPosition(position);
+    sprite->setRotation(rotation);
+    scene()->addChild(sprite);
+    return sprite;
+  }
+};
+
+TEST_F(KeptQuads, AStillQuadIsKeptFromItsSecondFrameAMovingOneNever) {
+  Sprite* still = tilted(Vec2(100, 150), 30);
+  ASSERT_NE(still, nullptr);
+  renderFrame();
+  EXPECT_EQ(backend().getKeptQuadCount(), 0u) << "kept on first sight";
+  renderFrame();
+  EXPECT_EQ(backend().getKeptQuadCount(), 1u);
+
+  Sprite* turning = tilted(Vec2(300, 150), 10);
+  ASSERT_NE(turning, nullptr);
+  for (int frame = 0; frame < 5; ++frame) {
+    turning->setRotation(turning->getRotation() + 1);
+    renderFrame();
+  }
+  EXPECT_EQ(backend().getKeptQuadCount(), 1u) << "a quad that changes every frame was kept";
+}
+
+TEST_F(KeptQuads, GoBackOnceNoLongerDrawn) {
+  Sprite* sprite = tilted(Vec2(200, 150), 30);
+  ASSERT_NE(sprite, nullptr);
+  renderFrame();
+  renderFrame();
+  ASSERT_EQ(backend().getKeptQuadCount(), 1u);
+  sprite->setVisible(false);
+  for (int frame = 0; frame < 40; ++frame) renderFrame();
+  EXPECT_EQ(backend().getKeptQuadCount(), 0u);
+}
+
+TEST_F(KeptQuads, StopAtTheMemoryBudget) {
+  // Ten tilted 700 x 700 pictures, each kept at about 992 x 992 pixels: eight fit the 8 Mpx budget.
+  const std::string path = solidPicture("large.png", 700, 700, Color4B(200, 100, 50, 255));
+  for (int i = 0; i < 10; ++i) {
+    Sprite* sprite = Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(Vec2(200, 150));
+    sprite->setRotation(45 + 0.5f * static_cast<float>(i));
+    scene()->addChild(sprite);
+  }
+  renderFrame();
+  renderFrame();
+  EXPECT_EQ(backend().getKeptQuadCount(), 8u);
+}
+
+// Where a kept quad sits relative to the 400 x 300 frame. SDL fills triangles whose corners lie above
+// or left of the frame a little differently from the same triangles drawn into a picture of their
+// own, so a tilted quad across the top or left edge may change a seam of edge pixels (`seam`: how
+// many) once kept; a cut or shifted picture changes thousands.
+struct PlaceCase {
+  const char* name;
+  Vec2 position;
+  float rotation;
+  float scale;
+  std::uint8_t opacity;
+  int seam;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+const PlaceCase kPlaces[] = {
+    {"TiltedInside", {200, 150}, 30, 2, 255, 0},
+    {"TiltedAcrossTheTop", {200, 290}, 30, 2, 255, 80},
+    {"TiltedAcrossTheBottom", {200, 10}, -20, 2, 255, 0},
+    {"TiltedAcrossTheLeft", {5, 150}, 60, 2, 255, 80},
+    {"TiltedAcrossTheRight", {395, 150}, 75, 2, 255, 0},
+    {"TiltedAcrossTheTopLeftCorner", {2, 298}, 45, 3, 255, 80},
+    {"FadedScaledInside", {200, 150}, 0, 2.5f, 128, 0},
+    {"FadedScaledAcrossTheTopLeft", {10, 295}, 0, 3, 128, 0},
+    {"FadedScaledAcrossTheBottomRight", {390, 5}, 0, 3, 128, 0},
+};
+
+class KeptQuadPicture : public KeptQuads, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(KeptQuadPicture, DrawsWhatTheQuadDrew) {
+  const PlaceCase& c = GetParam();
+  Sprite* sprite = tilted(c.position, c.rotation);
+  ASSERT_NE(sprite, nullptr);
+  sprite->setScale(c.scale);
+  sprite->setOpacity(c.opacity);
+  const engine::Image drawn = renderFrame();
+  renderFrame();
+  ASSERT_EQ(backend().getKeptQuadCount(), 1u);
+  const engine::Image kept = renderFrame();
+  ASSERT_EQ(kept.width, drawn.width);
+  ASSERT_EQ(kept.height, drawn.height);
+  int differing = 0;
+  for (int y = 0; y < drawn.height; ++y) {
+    for (int x = 0; x < drawn.width; ++x)
+      differing += rendertest::sameColor(pixel(drawn, x, y), pixel(kept, x, y)) ? 0 : 1;
+  }
+  EXPECT_LE(differing, c.seam);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, KeptQuadPicture, testing::ValuesIn(kPlaces),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
