@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,8 +145,47 @@ TEST_F(LabelCompositor, AShadowWithoutBlurIsTheInkMovedByItsOffset) {
   }
 }
 
-TEST_F(LabelCompositor, ABlurSpreadsTheShadowByItsSizeEvenlyAndKeepsItsWeight) {
-  constexpr int kBlur = 6;
+TEST_F(LabelCompositor, AnOutlineRingsTheInkInItsColour) {
+  ComposedLabel ink;
+  ASSERT_TRUE(compositor_.compose(underline(40), 1, ink));
+  for (const int size : {1, 3}) {
+    GlyphRun run = underline(40);
+    run.outlineSize = size;
+    run.outlineColor = Color4B(0, 0, 255, 255);
+    ComposedLabel outlined;
+    ASSERT_TRUE(compositor_.compose(run, 1, outlined));
+    const Image& image = outlined.image;
+    ASSERT_EQ(image.width, ink.image.width + 2 * size) << size;
+    ASSERT_EQ(image.height, ink.image.height + 2 * size) << size;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        ASSERT_EQ(alpha(image, x, y), 255) << size << ": " << x << ", " << y;
+        const bool inInk = alpha(ink.image, x - size, y - size) == 255;
+        ASSERT_EQ(isBlue(image, x, y), !inInk) << size << ": " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A shadow blurred by `blur` pixels spreads `spread` pixels past the ink on every side.
+struct BlurCase {
+  const char* name;
+  int blur;
+  int spread;
+};
+
+void PrintTo(const BlurCase& c, std::ostream* os) { *os << c.name; }
+
+const BlurCase kBlurs[] = {
+    {"Even", 6, 6},
+    {"OddRoundsUp", 5, 6},
+    {"One", 1, 2},
+};
+
+class ShadowBlur : public LabelCompositor, public testing::WithParamInterface<BlurCase> {};
+
+TEST_P(ShadowBlur, SpreadsEvenlyAndKeepsTheShadowsWeight) {
+  const BlurCase& c = GetParam();
   constexpr int kWidth = 60;
   ComposedLabel ink;
   ASSERT_TRUE(compositor_.compose(underline(kWidth), 1, ink));
@@ -153,14 +194,14 @@ TEST_F(LabelCompositor, ABlurSpreadsTheShadowByItsSizeEvenlyAndKeepsItsWeight) {
   run.hasShadow = true;
   run.shadowColor = Color4B(0, 0, 255, 255);
   run.shadowOffset = engine::Size(0, -30);  // well below the bar, so the two never overlap
-  run.shadowBlur = kBlur;
+  run.shadowBlur = c.blur;
   ComposedLabel shadowed;
   ASSERT_TRUE(compositor_.compose(run, 1, shadowed));
   const Image& image = shadowed.image;
   // The picture leaves room for twice the blur around the moved bar; the bar itself is at the top.
-  ASSERT_EQ(image.width, kWidth + 4 * kBlur);
-  ASSERT_EQ(image.height, 30 + thickness + 2 * kBlur);
-  const int left = 2 * kBlur, top = 30;  // the moved bar before blurring
+  ASSERT_EQ(image.width, kWidth + 4 * c.blur);
+  ASSERT_EQ(image.height, 30 + thickness + 2 * c.blur);
+  const int left = 2 * c.blur, top = 30;  // the moved bar before blurring
 
   int minX = image.width, maxX = -1, minY = image.height, maxY = -1;
   long weight = 0;
@@ -177,14 +218,17 @@ TEST_F(LabelCompositor, ABlurSpreadsTheShadowByItsSizeEvenlyAndKeepsItsWeight) {
       ASSERT_EQ(a, alpha(image, x, mirrorY)) << "above and below differ at " << x << ", " << y;
     }
   }
-  EXPECT_EQ(minX, left - kBlur);
-  EXPECT_EQ(maxX, left + kWidth - 1 + kBlur);
-  EXPECT_EQ(minY, top - kBlur);
-  EXPECT_EQ(maxY, top + thickness - 1 + kBlur);
+  EXPECT_EQ(minX, left - c.spread);
+  EXPECT_EQ(maxX, left + kWidth - 1 + c.spread);
+  EXPECT_EQ(minY, top - c.spread);
+  EXPECT_EQ(maxY, top + thickness - 1 + c.spread);
   // Blurring moves coverage around and rounds each pass down, losing a little.
   const long solid = 255L * kWidth * thickness;
   EXPECT_LE(weight, solid);
   EXPECT_GE(weight, solid * 9 / 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(LabelCompositor, ShadowBlur, testing::ValuesIn(kBlurs),
+                         [](const testing::TestParamInfo<BlurCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

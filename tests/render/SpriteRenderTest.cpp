@@ -1,5 +1,7 @@
 // Sprites, nine-slices, visibility, colour, clipping, lines and the letterbox, checked pixel by pixel.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"
@@ -257,26 +259,30 @@ TEST_P(SpriteTint, ModulatesColourAndBlendsByOpacity) {
 INSTANTIATE_TEST_SUITE_P(Sprites, SpriteTint, testing::ValuesIn(kTints),
                          [](const testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
 
-// An upright picture scaled three times, 120 x 120, reaching past the frame's edges: the renderer draws
-// only the visible part, which must still show every source pixel where the scene graph puts it.
+// An upright picture scaled up and reaching past the frame's edges: the renderer draws only the visible
+// part, which must still show every source pixel where the scene graph puts it.
 struct EdgeCase {
   const char* name;
   Vec2 position;
+  float scale;
   std::uint8_t opacity;
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 const EdgeCase kEdges[] = {
-    {"AcrossTheLeft", {15, 150}, 255},
-    {"AcrossTheRight", {385, 150}, 255},
-    {"AcrossTheTop", {200, 290}, 255},
-    {"AcrossTheBottom", {200, 10}, 255},
-    {"AcrossTheTopLeft", {25, 280}, 255},
-    {"AcrossTheBottomRight", {370, 35}, 255},
-    {"FadedAcrossTheLeft", {15, 150}, 128},
-    {"FadedAcrossTheTopLeft", {25, 280}, 128},
-    {"FadedAcrossTheBottomRight", {370, 35}, 128},
+    {"AcrossTheLeft", {15, 150}, 3, 255},
+    {"AcrossTheRight", {385, 150}, 3, 255},
+    {"AcrossTheTop", {200, 290}, 3, 255},
+    {"AcrossTheBottom", {200, 10}, 3, 255},
+    {"AcrossTheTopLeft", {25, 280}, 3, 255},
+    {"AcrossTheBottomRight", {370, 35}, 3, 255},
+    {"AcrossLeftAndRight", {190, 150}, 12, 255},
+    {"AcrossTopAndBottom", {200, 140}, 9, 255},
+    {"FadedAcrossTheLeft", {15, 150}, 3, 128},
+    {"FadedAcrossTheTopLeft", {25, 280}, 3, 128},
+    {"FadedAcrossTheBottomRight", {370, 35}, 3, 128},
+    {"FadedAcrossEveryEdge", {205, 145}, 12, 128},
 };
 
 class SpriteAtTheEdge : public RenderFixture, public testing::WithParamInterface<EdgeCase> {};
@@ -286,7 +292,7 @@ TEST_P(SpriteAtTheEdge, ShowsItsVisiblePartUndistorted) {
   Sprite* sprite = Sprite::create(writePicture("quadrants.png", 40, 40, quadrant));
   ASSERT_NE(sprite, nullptr);
   sprite->setPosition(c.position);
-  sprite->setScale(3);
+  sprite->setScale(c.scale);
   sprite->setOpacity(c.opacity);
   scene()->addChild(sprite);
   // Three frames: from the second on, the faded copy is drawn from a kept picture.
@@ -410,6 +416,34 @@ TEST_F(Clipping, ClippingNodeCutsToTheStencilRectangle) {
   second->setPosition(Vec2(0, 0));
   nested->addChild(second);
   expectBoxMatches(litBox(renderFrame()), Rect(150, 120, 40, 30), kHeight);
+}
+
+TEST_F(Clipping, ClipsThatDoNotOverlapShowNothing) {
+  Node* outerStencil = Node::create();
+  outerStencil->setContentSize(Size(100, 100));
+  engine::ClippingNode* outer = engine::ClippingNode::create(outerStencil);
+  outer->setPosition(Vec2(20, 20));
+  scene()->addChild(outer);
+  Node* innerStencil = Node::create();
+  innerStencil->setContentSize(Size(100, 100));
+  engine::ClippingNode* inner = engine::ClippingNode::create(innerStencil);
+  inner->setPosition(Vec2(200, 150));  // world (220, 170): clear of the outer clip
+  outer->addChild(inner);
+  // One of each kind of drawing, each covering both clips.
+  Sprite* upright = Sprite::create(solidPicture("white.png", 300, 300, kWhite));
+  Sprite* tilted = Sprite::create(solidPicture("white.png", 300, 300, kWhite));
+  engine::Label* label = engine::Label::createFromFontFile("CLIPPED", "fonts/Anton-Regular.ttf", 120);
+  engine::DrawNode* line = engine::DrawNode::create(30);
+  ASSERT_NE(upright, nullptr);
+  ASSERT_NE(tilted, nullptr);
+  ASSERT_NE(label, nullptr);
+  upright->setPosition(Vec2(0, 0));
+  tilted->setPosition(Vec2(0, 0));
+  tilted->setRotation(20);
+  line->drawLine(Vec2(-200, -150), Vec2(200, 150), engine::Color4F(1, 1, 1, 1));
+  for (Node* node : std::initializer_list<Node*>{upright, tilted, label, line}) inner->addChild(node);
+  EXPECT_TRUE(litBox(renderFrame()).empty);
+  EXPECT_TRUE(litBox(renderFrame()).empty) << "drawn from kept pictures";
 }
 
 TEST_F(Clipping, ScrollViewShowsOnlyItsWindowOfTheContent) {
