@@ -299,11 +299,11 @@ TEST_P(SpriteAtTheEdge, ShowsItsVisiblePartUndistorted) {
   for (int frame = 1; frame <= 3; ++frame) {
     const engine::Image image = renderFrame();
     int probed = 0;
-    // Node points every two units, clear of the quadrant borders by a source pixel; y up.
-    for (int nx = 1; nx < 40; nx += 2) {
-      for (int ny = 1; ny < 40; ny += 2) {
-        if (nx == 19 || nx == 21 || ny == 19 || ny == 21) continue;
-        const Vec2 world = sprite->nodeToWorld(Vec2(static_cast<float>(nx), static_cast<float>(ny)));
+    // The centre of every source pixel but those beside the quadrant borders; node y runs up.
+    for (int nx = 0; nx < 40; ++nx) {
+      for (int ny = 0; ny < 40; ++ny) {
+        if (nx == 19 || nx == 20 || ny == 19 || ny == 20) continue;
+        const Vec2 world = sprite->nodeToWorld(Vec2(static_cast<float>(nx) + 0.5f, static_cast<float>(ny) + 0.5f));
         if (world.x < 1 || world.y < 1 || world.x > kWidth - 1 || world.y > kHeight - 1) continue;
         ++probed;
         const Color4B source = quadrant(nx, 39 - ny);
@@ -311,8 +311,8 @@ TEST_P(SpriteAtTheEdge, ShowsItsVisiblePartUndistorted) {
                                static_cast<std::uint8_t>(source.g * c.opacity / 255),
                                static_cast<std::uint8_t>(source.b * c.opacity / 255), 255);
         const Color4B drawn = pixelAtWorld(image, world);
-        EXPECT_TRUE(rendertest::sameColor(drawn, expected, 2))
-            << "frame " << frame << ", node point (" << nx << ", " << ny << ") shows " << rendertest::describe(drawn);
+        ASSERT_TRUE(rendertest::sameColor(drawn, expected, 2)) << "frame " << frame << ", source pixel (" << nx << ", "
+                                                               << 39 - ny << ") shows " << rendertest::describe(drawn);
       }
     }
     EXPECT_GT(probed, 50);
