@@ -61,6 +61,29 @@ TEST_F(KeptQuads, GoBackOnceNoLongerDrawn) {
   EXPECT_EQ(backend().getKeptQuadCount(), 0u);
 }
 
+TEST_F(KeptQuads, AFlipIsNeverServedFromThePictureKeptBeforeIt) {
+  Sprite* sprite = tilted(Vec2(200, 150), 30);
+  ASSERT_NE(sprite, nullptr);
+  sprite->setScale(2);
+  renderFrame();
+  renderFrame();
+  ASSERT_EQ(backend().getKeptQuadCount(), 1u);
+  // The top-left quadrant's centre shows the picture's top-right once mirrored, its bottom-left once
+  // flipped upside down.
+  const Vec2 topLeft = sprite->nodeToWorld(Vec2(10, 30));
+  sprite->setFlippedX(true);
+  for (int frame = 0; frame < 3; ++frame) {
+    const Color4B drawn = pixelAtWorld(renderFrame(), topLeft);
+    EXPECT_TRUE(rendertest::sameColor(drawn, quadrant(30, 10), 2)) << "mirrored " << rendertest::describe(drawn);
+  }
+  sprite->setFlippedX(false);
+  sprite->setFlippedY(true);
+  for (int frame = 0; frame < 3; ++frame) {
+    const Color4B drawn = pixelAtWorld(renderFrame(), topLeft);
+    EXPECT_TRUE(rendertest::sameColor(drawn, quadrant(10, 30), 2)) << "upside down " << rendertest::describe(drawn);
+  }
+}
+
 TEST_F(KeptQuads, StopAtTheMemoryBudget) {
   // Ten tilted 700 x 700 pictures, each kept at about 992 x 992 pixels: eight fit the 8 Mpx budget.
   const std::string path = solidPicture("large.png", 700, 700, Color4B(200, 100, 50, 255));

@@ -323,26 +323,34 @@ INSTANTIATE_TEST_SUITE_P(Sprites, SpriteAtTheEdge, testing::ValuesIn(kEdges),
                          [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 // One picture drawn twice in a frame: the first draw's tint, opacity or blending must not carry over to
-// the second, whichever path each takes (upright copy or tilted triangles).
+// the second, whichever path each takes (upright copy, scaled copy kept as a picture, tilted triangles).
 struct SharedPictureCase {
   const char* name;
   float firstRotation;
   Color3B firstColor;
   std::uint8_t firstOpacity;
   float secondRotation;
+  float secondScale;
+  std::uint8_t secondOpacity;
 };
 
 void PrintTo(const SharedPictureCase& c, std::ostream* os) { *os << c.name; }
 
 const SharedPictureCase kSharedPictures[] = {
-    {"FadedCopyThenTilted", 0, {255, 255, 255}, 100, 30},    {"TintedCopyThenTilted", 0, {0, 0, 255}, 255, 30},
-    {"FadedTiltedThenTilted", 20, {255, 255, 255}, 100, 30}, {"TintedTiltedThenTilted", 20, {255, 0, 0}, 255, 30},
-    {"FadedTiltedThenCopy", 20, {255, 255, 255}, 100, 0},    {"TintedTiltedThenCopy", 20, {0, 255, 0}, 255, 0},
+    {"FadedCopyThenTilted", 0, {255, 255, 255}, 100, 30, 1, 255},
+    {"TintedCopyThenTilted", 0, {0, 0, 255}, 255, 30, 1, 255},
+    {"FadedTiltedThenTilted", 20, {255, 255, 255}, 100, 30, 1, 255},
+    {"TintedTiltedThenTilted", 20, {255, 0, 0}, 255, 30, 1, 255},
+    {"FadedTiltedThenCopy", 20, {255, 255, 255}, 100, 0, 1, 255},
+    {"TintedTiltedThenCopy", 20, {0, 255, 0}, 255, 0, 1, 255},
+    {"TintedCopyThenFadedScaledCopy", 0, {0, 0, 255}, 255, 0, 2, 128},
+    {"OpaqueCopyThenFadedTilted", 0, {255, 255, 255}, 255, 30, 1, 128},
+    {"TintedCopyThenFadedTilted", 0, {255, 0, 0}, 255, 30, 1, 128},
 };
 
 class SharedPicture : public RenderFixture, public testing::WithParamInterface<SharedPictureCase> {};
 
-TEST_P(SharedPicture, SecondDrawIsPlain) {
+TEST_P(SharedPicture, SecondDrawShowsOnlyItsOwnLook) {
   const SharedPictureCase& c = GetParam();
   const std::string path = solidPicture("grey.png", 40, 40, Color4B(200, 200, 200, 255));
   Sprite* first = Sprite::create(path);
@@ -355,13 +363,15 @@ TEST_P(SharedPicture, SecondDrawIsPlain) {
   first->setOpacity(c.firstOpacity);
   second->setPosition(Vec2(300, 150));
   second->setRotation(c.secondRotation);
+  second->setScale(c.secondScale);
+  second->setOpacity(c.secondOpacity);
   scene()->addChild(first);
   scene()->addChild(second);
-  // The first frame, before anything is kept as a picture, and a later one drawn from kept pictures.
+  const auto grey = static_cast<std::uint8_t>(200 * c.secondOpacity / 255);
+  // The first frame, before anything is kept as a picture, and later ones drawn from kept pictures.
   for (int frame = 1; frame <= 3; ++frame) {
-    const engine::Image image = renderFrame();
-    const Color4B drawn = pixelAtWorld(image, Vec2(300, 150));
-    EXPECT_TRUE(rendertest::sameColor(drawn, Color4B(200, 200, 200, 255), 1))
+    const Color4B drawn = pixelAtWorld(renderFrame(), Vec2(300, 150));
+    EXPECT_TRUE(rendertest::sameColor(drawn, Color4B(grey, grey, grey, 255), 2))
         << "frame " << frame << " shows " << rendertest::describe(drawn);
   }
 }
