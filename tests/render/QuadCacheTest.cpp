@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/Sprite.h"
 #include "support/render/RenderFixture.h"
@@ -50,6 +51,16 @@ TEST_F(KeptQuads, AStillQuadIsKeptFromItsSecondFrameAMovingOneNever) {
   EXPECT_EQ(backend().getKeptQuadCount(), 1u) << "a quad that changes every frame was kept";
 }
 
+TEST_F(KeptQuads, StayKeptWhileDrawnEveryFrame) {
+  Sprite* sprite = tilted(Vec2(200, 150), 30);
+  ASSERT_NE(sprite, nullptr);
+  renderFrame();
+  for (int frame = 2; frame <= 50; ++frame) {
+    renderFrame();
+    ASSERT_EQ(backend().getKeptQuadCount(), 1u) << "frame " << frame;
+  }
+}
+
 TEST_F(KeptQuads, GoBackOnceNoLongerDrawn) {
   Sprite* sprite = tilted(Vec2(200, 150), 30);
   ASSERT_NE(sprite, nullptr);
@@ -84,19 +95,34 @@ TEST_F(KeptQuads, AFlipIsNeverServedFromThePictureKeptBeforeIt) {
   }
 }
 
-TEST_F(KeptQuads, StopAtTheMemoryBudget) {
-  // Ten tilted 700 x 700 pictures, each kept at about 992 x 992 pixels: eight fit the 8 Mpx budget.
+TEST_F(KeptQuads, StopAtTheMemoryBudgetAndFreeItWhenGivenBack) {
+  // Tilted 700 x 700 pictures, each kept at about 992 x 992 pixels: eight fit the 8 Mpx budget.
   const std::string path = solidPicture("large.png", 700, 700, Color4B(200, 100, 50, 255));
-  for (int i = 0; i < 10; ++i) {
-    Sprite* sprite = Sprite::create(path);
-    ASSERT_NE(sprite, nullptr);
-    sprite->setPosition(Vec2(200, 150));
-    sprite->setRotation(45 + 0.5f * static_cast<float>(i));
-    scene()->addChild(sprite);
-  }
+  auto addTen = [&](float rotation) {
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 10; ++i) {
+      Sprite* sprite = Sprite::create(path);
+      if (sprite == nullptr) break;
+      sprite->setPosition(Vec2(200, 150));
+      sprite->setRotation(rotation + 0.5f * static_cast<float>(i));
+      scene()->addChild(sprite);
+      sprites.push_back(sprite);
+    }
+    return sprites;
+  };
+  const std::vector<Sprite*> first = addTen(45);
+  ASSERT_EQ(first.size(), 10u);
   renderFrame();
   renderFrame();
   EXPECT_EQ(backend().getKeptQuadCount(), 8u);
+
+  for (Sprite* sprite : first) sprite->removeFromParent();
+  for (int frame = 0; frame < 40; ++frame) renderFrame();
+  ASSERT_EQ(backend().getKeptQuadCount(), 0u);
+  ASSERT_EQ(addTen(44.75f).size(), 10u);
+  renderFrame();
+  renderFrame();
+  EXPECT_EQ(backend().getKeptQuadCount(), 8u) << "the given-back pictures still count against the budget";
 }
 
 // Where a kept quad sits relative to the 400 x 300 frame. SDL fills triangles whose corners lie above
@@ -109,21 +135,24 @@ struct PlaceCase {
   float rotation;
   float scale;
   std::uint8_t opacity;
+  engine::Color3B color;
   int seam;
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 const PlaceCase kPlaces[] = {
-    {"TiltedInside", {200, 150}, 30, 2, 255, 0},
-    {"TiltedAcrossTheTop", {200, 290}, 30, 2, 255, 80},
-    {"TiltedAcrossTheBottom", {200, 10}, -20, 2, 255, 0},
-    {"TiltedAcrossTheLeft", {5, 150}, 60, 2, 255, 80},
-    {"TiltedAcrossTheRight", {395, 150}, 75, 2, 255, 0},
-    {"TiltedAcrossTheTopLeftCorner", {2, 298}, 45, 3, 255, 80},
-    {"FadedScaledInside", {200, 150}, 0, 2.5f, 128, 0},
-    {"FadedScaledAcrossTheTopLeft", {10, 295}, 0, 3, 128, 0},
-    {"FadedScaledAcrossTheBottomRight", {390, 5}, 0, 3, 128, 0},
+    {"TiltedInside", {200, 150}, 30, 2, 255, {255, 255, 255}, 0},
+    {"TiltedAcrossTheTop", {200, 290}, 30, 2, 255, {255, 255, 255}, 80},
+    {"TiltedAcrossTheBottom", {200, 10}, -20, 2, 255, {255, 255, 255}, 0},
+    {"TiltedAcrossTheLeft", {5, 150}, 60, 2, 255, {255, 255, 255}, 80},
+    {"TiltedAcrossTheRight", {395, 150}, 75, 2, 255, {255, 255, 255}, 0},
+    {"TiltedAcrossTheTopLeftCorner", {2, 298}, 45, 3, 255, {255, 255, 255}, 80},
+    {"TintedTiltedInside", {200, 150}, 30, 2, 255, {255, 128, 0}, 0},
+    {"TintedFadedScaledInside", {200, 150}, 0, 2.5f, 128, {0, 128, 255}, 0},
+    {"FadedScaledInside", {200, 150}, 0, 2.5f, 128, {255, 255, 255}, 0},
+    {"FadedScaledAcrossTheTopLeft", {10, 295}, 0, 3, 128, {255, 255, 255}, 0},
+    {"FadedScaledAcrossTheBottomRight", {390, 5}, 0, 3, 128, {255, 255, 255}, 0},
 };
 
 class KeptQuadPicture : public KeptQuads, public testing::WithParamInterface<PlaceCase> {};
@@ -134,6 +163,7 @@ TEST_P(KeptQuadPicture, DrawsWhatTheQuadDrew) {
   ASSERT_NE(sprite, nullptr);
   sprite->setScale(c.scale);
   sprite->setOpacity(c.opacity);
+  sprite->setColor(c.color);
   const engine::Image drawn = renderFrame();
   renderFrame();
   ASSERT_EQ(backend().getKeptQuadCount(), 1u);
