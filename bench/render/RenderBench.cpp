@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "DemoScene.h"
+#include "engine-demo/DemoScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"

@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
-namespace engine {
+#include "engine/EngineFwd.h"
 
-class AudioBackend;
-class NullAudioBackend;
+namespace engine {
 
 class Audio {
  public:

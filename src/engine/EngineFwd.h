@@ -37,6 +37,8 @@ class TextureCache;
 class SpriteFrame;
 class SpriteFrameCache;
 class Font;
+struct PositionedGlyph;
+struct TextLine;
 
 class Action;
 class TimedAction;
@@ -71,6 +73,8 @@ class HeadlessHost;
 class Value;
 using ValueVector = std::vector<Value>;
 using ValueMap = std::map<std::string, Value>;
+class JsonDoc;
+class JsonItem;
 
 class RenderBackend;
 class RenderContext;

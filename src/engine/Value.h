@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/EngineFwd.h"
 
-class Value;
-using ValueVector = std::vector<Value>;
-using ValueMap = std::map<std::string, Value>;
+namespace engine {
 
 // Readers are lenient: a number reads as its decimal text, a text as its leading number (else 0),
 // a container of the wrong kind as an empty one.

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/AppFixture.h"
 #include "app/CommonHelpers.h"
 #include "engine/Label.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/AppFixture.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
 #include "engine/Audio.h"
 #include "engine/Json.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "engine/View.h"
 #include "game/rules/Mt19937.h"
-#include "platform/FakeJava.h"
+#include "support/core/AppFixture.h"
+#include "support/core/FakeJava.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/AppFixture.h"
 #include "engine/Scene.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/AppFixture.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/View.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/AppFixture.h"
 #include "engine/backend/null/NullAudioBackend.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
 #include "engine/Files.h"
 #include "engine/Value.h"
 #include "storage/Language.h"
+#include "support/core/AppFixture.h"
 
 namespace {
 

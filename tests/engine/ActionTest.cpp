@@ -1,8 +1,8 @@
 // Action timing at fixed frame steps, stopping, sequences and call-backs that reshape the tree.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include "engine/Action.h"
+#include "support/engine/SceneFixture.h"
 
 using engine::Call;
 using engine::Delay;

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/backend/null/NullAudioBackend.h"
+#include "support/TempFiles.h"
 
 using engine::AudioCall;
 using engine::NullAudioBackend;
@@ -19,9 +20,8 @@ namespace {
 class Audio : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/audio-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = dir_.path();
+    ASSERT_FALSE(root_.empty());
     std::filesystem::create_directories(root_ + "/sounds");
     std::ofstream(root_ + "/sounds/click.ogg") << "OggS";
     std::ofstream(root_ + "/sounds/sound_a.ogg") << "OggS";
@@ -29,15 +29,12 @@ class Audio : public testing::Test {
     engine::Files::getInstance()->setNotifyMissingFiles(false);
     audio()->setBackend(&backend_);
   }
-  void TearDown() override {
-    engine::Director::getInstance()->shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-  }
+  void TearDown() override { engine::Director::getInstance()->shutdown(); }
 
   static engine::Audio* audio() { return engine::Audio::getInstance(); }
   std::string path(const std::string& name) const { return root_ + "/" + name; }
 
+  testsupport::TempDir dir_{"audio-test"};
   std::string root_;
   NullAudioBackend backend_;
 };

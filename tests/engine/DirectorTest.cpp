@@ -1,11 +1,11 @@
 // The frame's steps: scene replacement, end, pausing, the frame loop switch and the autorelease pool.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include "engine/Action.h"
 #include "engine/Layer.h"
 #include "engine/Scheduler.h"
 #include "engine/View.h"
+#include "support/engine/SceneFixture.h"
 
 using engine::Scene;
 using scenetest::MarkNode;

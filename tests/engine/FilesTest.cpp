@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/Director.h"
+#include "support/TempFiles.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -20,17 +20,12 @@ namespace {
 class Files : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/files-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = dir_.path();
+    ASSERT_FALSE(root_.empty());
     files()->setResourceRoot(root_);
     files()->setNotifyMissingFiles(false);
   }
-  void TearDown() override {
-    engine::Director::getInstance()->shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-  }
+  void TearDown() override { engine::Director::getInstance()->shutdown(); }
 
   static engine::Files* files() { return engine::Files::getInstance(); }
 
@@ -42,6 +37,7 @@ class Files : public testing::Test {
     return path.string();
   }
 
+  testsupport::TempDir dir_{"files-test"};
   std::string root_;
 };
 

@@ -1,9 +1,9 @@
 // The headless host: launch order, the virtual clock, frame stepping and the application's hooks.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include "engine/TimeSource.h"
 #include "engine/View.h"
+#include "support/engine/SceneFixture.h"
 
 namespace {
 

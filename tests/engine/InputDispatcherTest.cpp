@@ -1,8 +1,8 @@
 // Touch and key delivery: front-most first, claims, swallowing, and listeners coming and going mid-dispatch.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include "engine/InputDispatcher.h"
+#include "support/engine/SceneFixture.h"
 
 using engine::KeyCode;
 using engine::Node;

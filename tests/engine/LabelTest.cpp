@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "MediaFixtures.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
 #include "support/TestPaths.h"
+#include "support/engine/MediaFixtures.h"
 
 namespace {
 

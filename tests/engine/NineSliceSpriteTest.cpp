@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "MediaFixtures.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/engine/MediaFixtures.h"
 
 namespace {
 

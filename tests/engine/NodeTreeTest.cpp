@@ -1,7 +1,7 @@
 // Child order, draw order, the running state and cascading colours of the node tree.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
+#include "support/engine/SceneFixture.h"
 
 using engine::Node;
 using scenetest::MarkNode;

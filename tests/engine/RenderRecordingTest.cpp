@@ -1,9 +1,9 @@
 // What the recording null backend keeps: world corners, effective colours and nested clips, frame by frame.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include "engine/Action.h"
 #include "engine/InputDispatcher.h"
+#include "support/engine/SceneFixture.h"
 
 using engine::DrawRecord;
 using scenetest::MarkNode;

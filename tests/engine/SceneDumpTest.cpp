@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "SceneFixture.h"
+#include "support/engine/SceneFixture.h"
 
 using scenetest::MarkNode;
 

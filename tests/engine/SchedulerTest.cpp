@@ -4,9 +4,9 @@
 #include <atomic>
 #include <thread>
 
-#include "SceneFixture.h"
 #include "engine/Action.h"
 #include "engine/Scheduler.h"
+#include "support/engine/SceneFixture.h"
 
 using scenetest::MarkNode;
 

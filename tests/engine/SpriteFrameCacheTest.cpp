@@ -1,9 +1,10 @@
 #include <png.h>
 
-#include "MediaFixtures.h"
 #include "engine/Files.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/TempFiles.h"
+#include "support/engine/MediaFixtures.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_P(BadAtlas, IsRefusedAndLeavesTheCacheAlone) {
   engine::SpriteFrame* before = frames().getFrame("f");
 
   if (c.writeSheetFile) writeSheet("bad.png");
-  if (c.plistText != nullptr) mediatest::writeText(path("bad.plist"), c.plistText);
+  if (c.plistText != nullptr) testsupport::writeFile(path("bad.plist"), c.plistText);
   EXPECT_FALSE(frames().addFramesFromAtlas("bad.plist"));
   EXPECT_EQ(frames().getFrame("f"), before);
   EXPECT_EQ(frames().getFrameCount(), 1u);

@@ -1,8 +1,8 @@
 #include <png.h>
 
-#include "MediaFixtures.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/engine/MediaFixtures.h"
 
 namespace {
 

@@ -3,13 +3,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "MediaFixtures.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/backend/null/NullRenderBackend.h"
+#include "support/TempFiles.h"
+#include "support/engine/MediaFixtures.h"
 
 namespace {
 
@@ -84,14 +85,14 @@ TEST_F(TextureCacheTest, AddImageSizesFromHeaderAndResolvesThroughFiles) {
 }
 
 TEST_F(TextureCacheTest, MissingOrNonPngGivesNull) {
-  mediatest::writeText(path("text.png"), "not a picture at all");
-  mediatest::writeText(path("signature-only.png"), std::string("\x89PNG\r\n\x1a\n", 8));
+  testsupport::writeFile(path("text.png"), "not a picture at all");
+  testsupport::writeFile(path("signature-only.png"), std::string("\x89PNG\r\n\x1a\n", 8));
   mediatest::writePng(path("good.png"), 4, 4, PNG_COLOR_TYPE_RGB, 8, {0, 0, 0, 0});
   {
     // A header cut short after the signature and the start of IHDR.
     std::ifstream in(path("good.png"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    mediatest::writeText(path("cut.png"), bytes.substr(0, 20));
+    testsupport::writeFile(path("cut.png"), bytes.substr(0, 20));
   }
   std::filesystem::create_directories(root_ / "folder.png");
 

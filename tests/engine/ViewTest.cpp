@@ -1,9 +1,9 @@
 // Resolution policies on phone and tablet frames, and touches mapped from frame pixels into the world.
 #include <gtest/gtest.h>
 
-#include "SceneFixture.h"
 #include "engine/InputDispatcher.h"
 #include "engine/View.h"
+#include "support/engine/SceneFixture.h"
 
 using engine::ResolutionPolicy;
 using engine::Size;

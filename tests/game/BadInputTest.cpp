@@ -2,8 +2,8 @@
 // the flow fields out of range must give neutral results, never a crash or an out-of-bounds read.
 #include <gtest/gtest.h>
 
-#include "game/RulesFixture.h"
 #include "game/rules/FixedList.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/RulesFixture.h"
 #include "game/rules/TableEvents.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // trumping, cheapest winners, low plays and discards, and what the difficulty changes.
 #include <gtest/gtest.h>
 
-#include "game/RulesFixture.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The two values the card choice rests on: control (can anyone outside beat it) and discard.
 #include <gtest/gtest.h>
 
-#include "game/RulesFixture.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

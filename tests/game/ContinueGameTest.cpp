@@ -7,7 +7,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 #include "game/rules/SelfPlay.h"
-#include "support/Cards.h"
+#include "support/rules/Cards.h"
 
 namespace {
 

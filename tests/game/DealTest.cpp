@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/RulesFixture.h"
 #include "game/rules/Mt19937.h"
-#include "support/Cards.h"
+#include "support/rules/Cards.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

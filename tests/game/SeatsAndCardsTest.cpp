@@ -1,8 +1,8 @@
 // Seats round the table, card numbering and strength, and the hand queries.
 #include <gtest/gtest.h>
 
-#include "game/RulesFixture.h"
-#include "support/Cards.h"
+#include "support/rules/Cards.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

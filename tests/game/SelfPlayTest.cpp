@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Cards.h"
 #include "support/TestPaths.h"
+#include "support/rules/Cards.h"
 
 namespace {
 

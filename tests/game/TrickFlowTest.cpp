@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "game/RulesFixture.h"
 #include "game/rules/Mt19937.h"
 #include "game/rules/TableEvents.h"
-#include "support/Cards.h"
+#include "support/rules/Cards.h"
+#include "support/rules/RulesFixture.h"
 
 namespace {
 

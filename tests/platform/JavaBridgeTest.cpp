@@ -10,11 +10,11 @@
 #include "app/GameApp.h"
 #include "engine/Application.h"
 #include "platform/AppEventQueue.h"
-#include "platform/FakeJava.h"
 #include "platform/JniBridge.h"
 #include "platform/PlatformCalls.h"
 #include "platform/PlatformNatives.h"
 #include "storage/Profile.h"
+#include "support/core/FakeJava.h"
 #include "ui/ProcLayerType.h"
 
 extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "DemoScene.h"
-#include "RenderFixture.h"
+#include "engine-demo/DemoScene.h"
 #include "engine/ClippingNode.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
+#include "support/render/RenderFixture.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Labels drawn from the headless layout: extents, effects and the per-label texture cache.
-#include "RenderFixture.h"
+#include <cmath>
+
 #include "engine/Font.h"
+#include "support/render/RenderFixture.h"
 
 namespace {
 

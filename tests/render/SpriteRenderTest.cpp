@@ -1,13 +1,15 @@
 // Sprites, nine-slices, visibility, colour, clipping, lines and the letterbox, checked pixel by pixel.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
-#include "RenderFixture.h"
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "support/render/RenderFixture.h"
 
 namespace {
 
@@ -257,6 +259,128 @@ TEST_P(SpriteTint, ModulatesColourAndBlendsByOpacity) {
 INSTANTIATE_TEST_SUITE_P(Sprites, SpriteTint, testing::ValuesIn(kTints),
                          [](const testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
 
+// An upright picture scaled up and reaching past the frame's edges: the renderer draws only the visible
+// part, which must still show every source pixel where the scene graph puts it.
+struct EdgeCase {
+  const char* name;
+  Vec2 position;
+  float scale;
+  std::uint8_t opacity;
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+const EdgeCase kEdges[] = {
+    {"AcrossTheLeft", {15, 150}, 3, 255},
+    {"AcrossTheRight", {385, 150}, 3, 255},
+    {"AcrossTheTop", {200, 290}, 3, 255},
+    {"AcrossTheBottom", {200, 10}, 3, 255},
+    {"AcrossTheTopLeft", {25, 280}, 3, 255},
+    {"AcrossTheBottomRight", {370, 35}, 3, 255},
+    {"AcrossLeftAndRight", {190, 150}, 12, 255},
+    {"AcrossTopAndBottom", {200, 140}, 9, 255},
+    {"FadedAcrossTheLeft", {15, 150}, 3, 128},
+    {"FadedAcrossTheTopLeft", {25, 280}, 3, 128},
+    {"FadedAcrossTheBottomRight", {370, 35}, 3, 128},
+    {"FadedAcrossEveryEdge", {205, 145}, 12, 128},
+};
+
+class SpriteAtTheEdge : public RenderFixture, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SpriteAtTheEdge, ShowsItsVisiblePartUndistorted) {
+  const EdgeCase& c = GetParam();
+  Sprite* sprite = Sprite::create(writePicture("quadrants.png", 40, 40, quadrant));
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(c.position);
+  sprite->setScale(c.scale);
+  sprite->setOpacity(c.opacity);
+  scene()->addChild(sprite);
+  // Three frames: from the second on, the faded copy is drawn from a kept picture.
+  for (int frame = 1; frame <= 3; ++frame) {
+    const engine::Image image = renderFrame();
+    int probed = 0;
+    // The centre of every source pixel but those beside the quadrant borders; node y runs up.
+    for (int nx = 0; nx < 40; ++nx) {
+      for (int ny = 0; ny < 40; ++ny) {
+        if (nx == 19 || nx == 20 || ny == 19 || ny == 20) continue;
+        const Vec2 world = sprite->nodeToWorld(Vec2(static_cast<float>(nx) + 0.5f, static_cast<float>(ny) + 0.5f));
+        if (world.x < 1 || world.y < 1 || world.x > kWidth - 1 || world.y > kHeight - 1) continue;
+        ++probed;
+        const Color4B source = quadrant(nx, 39 - ny);
+        const Color4B expected(static_cast<std::uint8_t>(source.r * c.opacity / 255),
+                               static_cast<std::uint8_t>(source.g * c.opacity / 255),
+                               static_cast<std::uint8_t>(source.b * c.opacity / 255), 255);
+        const Color4B drawn = pixelAtWorld(image, world);
+        ASSERT_TRUE(rendertest::sameColor(drawn, expected, 2)) << "frame " << frame << ", source pixel (" << nx << ", "
+                                                               << 39 - ny << ") shows " << rendertest::describe(drawn);
+      }
+    }
+    EXPECT_GT(probed, 50);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteAtTheEdge, testing::ValuesIn(kEdges),
+                         [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// One picture drawn twice in a frame: the first draw's tint, opacity or blending must not carry over to
+// the second, whichever path each takes (upright copy, scaled copy kept as a picture, tilted triangles).
+struct SharedPictureCase {
+  const char* name;
+  float firstRotation;
+  Color3B firstColor;
+  std::uint8_t firstOpacity;
+  float secondRotation;
+  float secondScale;
+  std::uint8_t secondOpacity;
+};
+
+void PrintTo(const SharedPictureCase& c, std::ostream* os) { *os << c.name; }
+
+const SharedPictureCase kSharedPictures[] = {
+    {"FadedCopyThenTilted", 0, {255, 255, 255}, 100, 30, 1, 255},
+    {"TintedCopyThenTilted", 0, {0, 0, 255}, 255, 30, 1, 255},
+    {"FadedTiltedThenTilted", 20, {255, 255, 255}, 100, 30, 1, 255},
+    {"TintedTiltedThenTilted", 20, {255, 0, 0}, 255, 30, 1, 255},
+    {"FadedTiltedThenCopy", 20, {255, 255, 255}, 100, 0, 1, 255},
+    {"TintedTiltedThenCopy", 20, {0, 255, 0}, 255, 0, 1, 255},
+    {"TintedCopyThenFadedScaledCopy", 0, {0, 0, 255}, 255, 0, 2, 128},
+    {"OpaqueCopyThenFadedTilted", 0, {255, 255, 255}, 255, 30, 1, 128},
+    {"TintedCopyThenFadedTilted", 0, {255, 0, 0}, 255, 30, 1, 128},
+};
+
+class SharedPicture : public RenderFixture, public testing::WithParamInterface<SharedPictureCase> {};
+
+TEST_P(SharedPicture, SecondDrawShowsOnlyItsOwnLook) {
+  const SharedPictureCase& c = GetParam();
+  const std::string path = solidPicture("grey.png", 40, 40, Color4B(200, 200, 200, 255));
+  Sprite* first = Sprite::create(path);
+  Sprite* second = Sprite::create(path);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->setPosition(Vec2(100, 150));
+  first->setRotation(c.firstRotation);
+  first->setColor(c.firstColor);
+  first->setOpacity(c.firstOpacity);
+  second->setPosition(Vec2(300, 150));
+  second->setRotation(c.secondRotation);
+  second->setScale(c.secondScale);
+  second->setOpacity(c.secondOpacity);
+  scene()->addChild(first);
+  scene()->addChild(second);
+  const auto grey = static_cast<std::uint8_t>(200 * c.secondOpacity / 255);
+  // The first frame, before anything is kept as a picture, and later ones drawn from kept pictures.
+  for (int frame = 1; frame <= 3; ++frame) {
+    const Color4B drawn = pixelAtWorld(renderFrame(), Vec2(300, 150));
+    EXPECT_TRUE(rendertest::sameColor(drawn, Color4B(grey, grey, grey, 255), 2))
+        << "frame " << frame << " shows " << rendertest::describe(drawn);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, SharedPicture, testing::ValuesIn(kSharedPictures),
+                         [](const testing::TestParamInfo<SharedPictureCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 class Blending : public RenderFixture {};
 
 TEST_F(Blending, TranslucentPictureBlendsOverWhatIsBeneath) {
@@ -302,6 +426,34 @@ TEST_F(Clipping, ClippingNodeCutsToTheStencilRectangle) {
   second->setPosition(Vec2(0, 0));
   nested->addChild(second);
   expectBoxMatches(litBox(renderFrame()), Rect(150, 120, 40, 30), kHeight);
+}
+
+TEST_F(Clipping, ClipsThatDoNotOverlapShowNothing) {
+  Node* outerStencil = Node::create();
+  outerStencil->setContentSize(Size(100, 100));
+  engine::ClippingNode* outer = engine::ClippingNode::create(outerStencil);
+  outer->setPosition(Vec2(20, 20));
+  scene()->addChild(outer);
+  Node* innerStencil = Node::create();
+  innerStencil->setContentSize(Size(100, 100));
+  engine::ClippingNode* inner = engine::ClippingNode::create(innerStencil);
+  inner->setPosition(Vec2(200, 150));  // world (220, 170): clear of the outer clip
+  outer->addChild(inner);
+  // One of each kind of drawing, each covering both clips.
+  Sprite* upright = Sprite::create(solidPicture("white.png", 300, 300, kWhite));
+  Sprite* tilted = Sprite::create(solidPicture("white.png", 300, 300, kWhite));
+  engine::Label* label = engine::Label::createFromFontFile("CLIPPED", "fonts/Anton-Regular.ttf", 120);
+  engine::DrawNode* line = engine::DrawNode::create(30);
+  ASSERT_NE(upright, nullptr);
+  ASSERT_NE(tilted, nullptr);
+  ASSERT_NE(label, nullptr);
+  upright->setPosition(Vec2(0, 0));
+  tilted->setPosition(Vec2(0, 0));
+  tilted->setRotation(20);
+  line->drawLine(Vec2(-200, -150), Vec2(200, 150), engine::Color4F(1, 1, 1, 1));
+  for (Node* node : std::initializer_list<Node*>{upright, tilted, label, line}) inner->addChild(node);
+  EXPECT_TRUE(litBox(renderFrame()).empty);
+  EXPECT_TRUE(litBox(renderFrame()).empty) << "drawn from kept pictures";
 }
 
 TEST_F(Clipping, ScrollViewShowsOnlyItsWindowOfTheContent) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
 #include "engine/Director.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "support/core/AppFixture.h"
 #include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixture.h"
 #include "engine/Json.h"
 #include "game/Game.h"
 #include "storage/AtomicFile.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "StoreFixture.h"
 #include "engine/Json.h"
 #include "game/Game.h"
 #include "storage/Scores.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixture.h"
 #include "engine/Json.h"
 #include "storage/Scores.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixture.h"
 #include "engine/Json.h"
 #include "storage/AtomicFile.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
-#include "StoreFixture.h"
 #include "engine/Application.h"
 #include "game/rules/Mt19937.h"
-#include "platform/FakeJava.h"
 #include "storage/Language.h"
 #include "storage/Profile.h"
+#include "support/core/FakeJava.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <random>
 #include <thread>
 
-#include "StoreFixture.h"
 #include "game/Game.h"
 #include "storage/AtomicFile.h"
 #include "storage/Scores.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "StoreFixture.h"
 #include "engine/Json.h"
 #include "game/Game.h"
 #include "storage/AtomicFile.h"
 #include "storage/Scores.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 

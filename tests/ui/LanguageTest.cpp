@@ -6,12 +6,12 @@
 #include "app/GameApp.h"
 #include "engine/Label.h"
 #include "storage/Profile.h"
+#include "support/core/UiFixture.h"
 #include "ui/Dialog.h"
 #include "ui/LabelLanguage.h"
 #include "ui/Layer1.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
-#include "ui/UiFixture.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
-#include "ui/UiFixture.h"
 
 using engine::TouchPhase;
 

@@ -7,10 +7,10 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/backend/null/NullAudioBackend.h"
 #include "storage/Profile.h"
+#include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
-#include "ui/UiFixture.h"
 
 using engine::TouchPhase;
 using engine::Vec2;

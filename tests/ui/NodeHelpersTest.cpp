@@ -10,9 +10,9 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "storage/Profile.h"
+#include "support/core/UiFixture.h"
 #include "ui/Label1.h"
 #include "ui/NodeHelpers.h"
-#include "ui/UiFixture.h"
 
 using engine::Node;
 using engine::Size;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/InputDispatcher.h"
+#include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
 #include "ui/PauseDelegate.h"
-#include "ui/UiFixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/ClippingNode.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/core/UiFixture.h"
 #include "ui/Dialog.h"
 #include "ui/ProgressBar3.h"
-#include "ui/UiFixture.h"
 
 namespace {
 

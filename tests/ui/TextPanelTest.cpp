@@ -11,8 +11,8 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/ScrollView.h"
 #include "storage/Profile.h"
+#include "support/core/UiFixture.h"
 #include "ui/NodeHelpers.h"
-#include "ui/UiFixture.h"
 
 namespace {
 

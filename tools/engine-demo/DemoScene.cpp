@@ -1,4 +1,4 @@
-#include "DemoScene.h"
+#include "engine-demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "DemoScene.h"
+#include "engine-demo/DemoScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"

@@ -5,13 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/EngineFwd.h"
 #include "engine/Types.h"
 
 namespace engine {
-
-class Font;
-struct PositionedGlyph;
-struct TextLine;
 
 // A backend's handle for an uploaded picture; 0 means none.
 using TextureId = std::uint32_t;

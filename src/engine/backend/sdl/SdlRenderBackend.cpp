@@ -1,20 +1,20 @@
+// The backend's wiring: creation, textures, frames, clips, lines, the label cache and read-back.
+// Labels are composed by LabelCompositor; quads are drawn in SdlRenderBackendQuads.cpp.
 #include "engine/backend/sdl/SdlRenderBackend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <map>
-#include <tuple>
-#include <unordered_set>
+#include <string_view>
 
-#include "engine/Font.h"
+#include "engine/backend/LabelCompositor.h"
+#include "engine/backend/sdl/CacheKeys.h"
+#include "engine/backend/sdl/QuadCache.h"
 
 namespace engine {
 
@@ -29,224 +29,12 @@ TextureId nextTextureId() {
 
 // Labels not drawn for this many frames give their texture back.
 constexpr std::uint64_t kLabelIdleFrames = 120;
-constexpr std::size_t kGlyphCacheLimit = 4096;
-
-SDL_FPoint point(const Affine& m, float x, float y) {
-  const Vec2 p = m.apply(Vec2(x, y));
-  return {p.x, p.y};
-}
-
-bool isIntegral(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
-
-std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
-}
-
-std::uint32_t floatBits32(float v) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
 
 std::uint64_t colorBits(const Color4B& c) {
   return (std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a;
 }
 
-// A coverage mask with its own pixel origin, for composing a label.
-struct Mask {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> alpha;
-
-  void reset(int w, int h) {
-    width = w;
-    height = h;
-    alpha.assign(static_cast<std::size_t>(w) * h, 0);
-  }
-  // Keeps the stronger coverage where glyphs overlap, so joined letters do not darken.
-  void stamp(const GlyphBitmap& glyph, int x, int y) {
-    for (int row = 0; row < glyph.height; ++row) {
-      const int ty = y + row;
-      if (ty < 0 || ty >= height) continue;
-      const std::uint8_t* src = glyph.alpha.data() + static_cast<std::size_t>(row) * glyph.width;
-      std::uint8_t* dst = alpha.data() + static_cast<std::size_t>(ty) * width;
-      for (int col = 0; col < glyph.width; ++col) {
-        const int tx = x + col;
-        if (tx < 0 || tx >= width) continue;
-        dst[tx] = std::max(dst[tx], src[col]);
-      }
-    }
-  }
-  void fill(int x0, int y0, int x1, int y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, width);
-    y1 = std::min(y1, height);
-    for (int y = y0; y < y1; ++y)
-      std::fill_n(alpha.data() + static_cast<std::size_t>(y) * width + x0, std::max(0, x1 - x0), 255);
-  }
-};
-
-// One pass of a box blur along an axis, radius r, through a running sum.
-void boxBlur(Mask& mask, int r, bool horizontal) {
-  if (r <= 0) return;
-  const int length = horizontal ? mask.width : mask.height;
-  const int lines = horizontal ? mask.height : mask.width;
-  std::vector<std::uint8_t> line(length);
-  for (int l = 0; l < lines; ++l) {
-    auto at = [&](int i) -> std::uint8_t& {
-      return horizontal ? mask.alpha[static_cast<std::size_t>(l) * mask.width + i]
-                        : mask.alpha[static_cast<std::size_t>(i) * mask.width + l];
-    };
-    for (int i = 0; i < length; ++i) line[i] = at(i);
-    int sum = 0;
-    for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < length) ? line[i] : 0;
-    const int span = 2 * r + 1;
-    for (int i = 0; i < length; ++i) {
-      at(i) = static_cast<std::uint8_t>(sum / span);
-      const int out = i - r;
-      const int in = i + r + 1;
-      if (out >= 0) sum -= line[out];
-      if (in < length) sum += line[in];
-    }
-  }
-}
-
-struct IntBox {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty = true;
-  void add(int ax0, int ay0, int ax1, int ay1) {
-    if (ax1 <= ax0 || ay1 <= ay0) return;
-    if (empty) {
-      x0 = ax0, y0 = ay0, x1 = ax1, y1 = ay1;
-      empty = false;
-      return;
-    }
-    x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
-  }
-};
-
-// Straight-alpha "over" of one coloured layer onto the pixel.
-void over(float& r, float& g, float& b, float& a, const Color4B& c, float alpha) {
-  if (alpha <= 0) return;
-  const float outA = alpha + a * (1 - alpha);
-  if (outA <= 0) return;
-  r = (c.r * alpha + r * a * (1 - alpha)) / outA;
-  g = (c.g * alpha + g * a * (1 - alpha)) / outA;
-  b = (c.b * alpha + b * a * (1 - alpha)) / outA;
-  a = outA;
-}
-
 }  // namespace
-
-struct SdlRenderBackend::GlyphCache {
-  using Key = std::tuple<std::string, std::uint32_t, int, int, bool>;  // face, glyph, size/64, outline/64, bold
-  std::map<Key, GlyphBitmap> bitmaps;
-
-  const GlyphBitmap& get(const Font& font, std::uint32_t glyph, float pixelSize, float outline, bool bold) {
-    Key key{font.getPath(), glyph, static_cast<int>(std::lround(pixelSize * 64)),
-            static_cast<int>(std::lround(outline * 64)), bold};
-    auto found = bitmaps.find(key);
-    if (found != bitmaps.end()) return found->second;
-    if (bitmaps.size() >= kGlyphCacheLimit) bitmaps.clear();
-    GlyphBitmap bitmap;
-    if (!font.rasterizeGlyph(glyph, pixelSize, outline, bold, bitmap)) bitmap = GlyphBitmap{};
-    return bitmaps.emplace(std::move(key), std::move(bitmap)).first->second;
-  }
-};
-
-// Slow-to-draw quads (blended scaled copies, triangles) kept as pictures while they are drawn the
-// same way frame after frame. A quad is kept only once seen in two frames running, so moving ones
-// cost nothing extra.
-struct SdlRenderBackend::QuadCache {
-  struct Key {
-    std::array<std::uint32_t, 12> v;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const {
-      std::uint64_t h = 0;
-      for (std::uint32_t v : key.v) h = mix(h, v);
-      return static_cast<std::size_t>(h);
-    }
-  };
-  struct Entry {
-    SDL_Texture* texture = nullptr;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::uint64_t lastFrame = 0;
-  };
-
-  ~QuadCache() { clear(); }
-
-  const Entry* find(const Key& key, std::uint64_t frame) {
-    auto found = entries.find(key);
-    if (found == entries.end()) return nullptr;
-    found->second.lastFrame = frame;
-    return &found->second;
-  }
-  // True once the key was drawn in the previous frame too and the picture fits the budget.
-  bool wanted(const Key& key, int width, int height) {
-    seenNow.insert(key);
-    const std::size_t size = static_cast<std::size_t>(width) * height;
-    return seenBefore.count(key) != 0 && size <= kMaxQuadPixels && pixels + size <= kBudgetPixels;
-  }
-  void endFrame(std::uint64_t frame) {
-    seenBefore.swap(seenNow);
-    seenNow.clear();
-    for (auto it = entries.begin(); it != entries.end();) {
-      if (it->second.lastFrame + kIdleFrames < frame) {
-        pixels -= static_cast<std::size_t>(it->second.width) * it->second.height;
-        SDL_DestroyTexture(it->second.texture);
-        it = entries.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  // Renders the quad once into a picture of its own; null when the renderer cannot.
-  const Entry* build(SDL_Renderer* renderer, const Key& key, int width, int height, int left, int top,
-                     std::uint64_t frame, const std::function<void()>& draw) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (texture == nullptr) return nullptr;
-    // The renderer keeps the frame's viewport, clip and letterbox aside while it draws elsewhere.
-    if (SDL_SetRenderTarget(renderer, texture) != 0) {
-      SDL_DestroyTexture(texture);
-      return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    draw();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    pixels += static_cast<std::size_t>(width) * height;
-    return &(entries[key] = Entry{texture, left, top, width, height, frame});
-  }
-  static void draw(SDL_Renderer* renderer, const Entry& entry, int x, int y, const Color4B& color) {
-    SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry.texture, color.a);
-    const SDL_Rect dst{x, y, entry.width, entry.height};
-    SDL_RenderCopy(renderer, entry.texture, nullptr, &dst);
-  }
-  void clear() {
-    for (auto& [key, entry] : entries) SDL_DestroyTexture(entry.texture);
-    entries.clear();
-    pixels = 0;
-  }
-
-  static constexpr std::size_t kMaxQuadPixels = 1u << 20;
-  static constexpr std::size_t kBudgetPixels = 8u << 20;
-  static constexpr std::uint64_t kIdleFrames = 30;
-  std::unordered_map<Key, Entry, KeyHash> entries;
-  std::unordered_set<Key, KeyHash> seenBefore;
-  std::unordered_set<Key, KeyHash> seenNow;
-  std::size_t pixels = 0;
-};
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : SdlRenderBackend(renderer, nullptr) {}
 
@@ -254,7 +42,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer),
       surface_(surface),
       ownsRenderer_(surface != nullptr),
-      glyphs_(std::make_unique<GlyphCache>()),
+      compositor_(std::make_unique<LabelCompositor>()),
       quads_(std::make_unique<QuadCache>()) {
   assert(renderer_ != nullptr && "SdlRenderBackend(): null renderer");
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -410,142 +198,6 @@ Affine SdlRenderBackend::toPixels(const Affine& toWorld) const {
   return toWorld.concat(Affine{s, 0, 0, -s, 0, frame_.frameSize.height});
 }
 
-void SdlRenderBackend::drawQuad(const QuadCmd& quad) {
-  if (clipEmpty_ || quad.color.a == 0) return;
-  if (quad.size.width <= 0 || quad.size.height <= 0 || quad.source.size.width <= 0 || quad.source.size.height <= 0) {
-    return;
-  }
-  drawTexturedQuad(quad.texture, quad.source, quad.size, toPixels(quad.toWorld), quad.flippedX, quad.flippedY,
-                   quad.color);
-}
-
-void SdlRenderBackend::drawTexturedQuad(TextureId id, const Rect& source, const Size& size, const Affine& m,
-                                        bool flippedX, bool flippedY, const Color4B& color) {
-  auto found = textures_.find(id);
-  if (found == textures_.end()) return;
-  const TextureEntry& entry = found->second;
-  // Cull what lies wholly outside the frame: a scroll view's long content mostly does.
-  const SDL_FPoint corners[4] = {point(m, 0, 0), point(m, size.width, 0), point(m, size.width, size.height),
-                                 point(m, 0, size.height)};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const SDL_FPoint& p : corners) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  if (maxX < 0 || maxY < 0 || minX > outputWidth_ || minY > outputHeight_) return;
-  const bool blends = !(entry.opaque && color.a == 255);
-  // Kept pictures are at frame resolution: a letterbox scales the frame, so it draws afresh.
-  const bool keepQuads = logicalWidth_ == 0;
-
-  // Pixel y runs down while node y runs up, so an unflipped upright picture has m.d < 0.
-  const bool mirrorX = flippedX != (m.a < 0);
-  const bool mirrorY = flippedY != (m.d > 0);
-  const bool axisAligned = m.b == 0 && m.c == 0;
-  if (axisAligned && !mirrorX && !mirrorY && isIntegral(source.origin.x) && isIntegral(source.origin.y) &&
-      isIntegral(source.size.width) && isIntegral(source.size.height)) {
-    // The renderer's copy is the fast path for upright quads; edges rounded to whole pixels as the
-    // triangle path would fill them.
-    float x0 = std::round(minX), x1 = std::round(maxX), y0 = std::round(minY), y1 = std::round(maxY);
-    if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect src{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
-                 static_cast<int>(std::lround(source.size.width)), static_cast<int>(std::lround(source.size.height))};
-    if (x0 < 0 || y0 < 0 || x1 > outputWidth_ || y1 > outputHeight_) {
-      // The software renderer scales a copy crossing the frame's edge into a temporary picture of
-      // the whole destination first; cut it to the visible part instead (within a source pixel).
-      const float kx = (x1 - x0) / static_cast<float>(src.w);
-      const float ky = (y1 - y0) / static_cast<float>(src.h);
-      const float vx0 = std::max(x0, 0.0f), vx1 = std::min(x1, outputWidth_);
-      const float vy0 = std::max(y0, 0.0f), vy1 = std::min(y1, outputHeight_);
-      if (vx1 <= vx0 || vy1 <= vy0) return;
-      const int sx0 = static_cast<int>(std::floor((vx0 - x0) / kx));
-      const int sx1 = std::min(src.w, static_cast<int>(std::ceil((vx1 - x0) / kx)));
-      const int sy0 = static_cast<int>(std::floor((vy0 - y0) / ky));
-      const int sy1 = std::min(src.h, static_cast<int>(std::ceil((vy1 - y0) / ky)));
-      src = SDL_Rect{src.x + sx0, src.y + sy0, sx1 - sx0, sy1 - sy0};
-      x0 = vx0, x1 = vx1, y0 = vy0, y1 = vy1;
-    }
-    if (clearPending_ && !blends && clips_.empty() && logicalWidth_ == 0 && x0 <= 0 && y0 <= 0 && x1 >= outputWidth_ &&
-        y1 >= outputHeight_) {
-      clearPending_ = false;
-    }
-    clearIfPending();
-    const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                       static_cast<int>(y1 - y0)};
-    const bool scaled = dst.w != src.w || dst.h != src.h;
-    if (blends && scaled) {
-      // SDL blends while scaling pixel by pixel, slowly; the scaled picture is kept instead.
-      QuadCache::Key key{{id, static_cast<std::uint32_t>(src.x), static_cast<std::uint32_t>(src.y),
-                          static_cast<std::uint32_t>(src.w), static_cast<std::uint32_t>(src.h),
-                          static_cast<std::uint32_t>(dst.w), static_cast<std::uint32_t>(dst.h), 0, 0, 0, 0}};
-      const QuadCache::Entry* cached = keepQuads ? quads_->find(key, frameCounter_) : nullptr;
-      if (keepQuads && cached == nullptr && quads_->wanted(key, dst.w, dst.h)) {
-        cached = quads_->build(renderer_, key, dst.w, dst.h, 0, 0, frameCounter_, [&] {
-          SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-          SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-          SDL_SetTextureAlphaMod(entry.texture, 255);
-          SDL_RenderCopy(renderer_, entry.texture, &src, nullptr);
-        });
-      }
-      if (cached != nullptr) {
-        QuadCache::draw(renderer_, *cached, dst.x, dst.y, color);
-        return;
-      }
-    }
-    SDL_SetTextureBlendMode(entry.texture, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(entry.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(entry.texture, color.a);
-    SDL_RenderCopy(renderer_, entry.texture, &src, &dst);
-    return;
-  }
-
-  clearIfPending();
-  const float tw = static_cast<float>(entry.width);
-  const float th = static_cast<float>(entry.height);
-  float u0 = source.getMinX() / tw, u1 = source.getMaxX() / tw;
-  // Node y = 0 is the source's bottom row (its largest texture y).
-  float v0 = source.getMaxY() / th, v1 = source.getMinY() / th;
-  if (flippedX) std::swap(u0, u1);
-  if (flippedY) std::swap(v0, v1);
-  // Two triangles sharing no vertex index: SDL's software renderer turns two triangles that share
-  // an edge and form an upright rectangle into a plain copy, losing a quarter turn or a mirror.
-  auto triangles = [&](float dx, float dy, SDL_Color c) {
-    SDL_Vertex vertices[6] = {{corners[0], c, {u0, v0}}, {corners[1], c, {u1, v0}}, {corners[2], c, {u1, v1}},
-                              {corners[0], c, {u0, v0}}, {corners[2], c, {u1, v1}}, {corners[3], c, {u0, v1}}};
-    for (SDL_Vertex& v : vertices) v.position.x -= dx, v.position.y -= dy;
-    static const int kIndices[6] = {0, 1, 2, 3, 4, 5};
-    SDL_RenderGeometry(renderer_, entry.texture, vertices, 6, kIndices, 6);
-  };
-
-  // Triangles are filled pixel by pixel; a quad drawn exactly as in the last frame is kept as a
-  // picture, rendered once at the same sub-pixel position, so the result is the same.
-  const float originX = std::floor(m.tx), originY = std::floor(m.ty);
-  const int left = static_cast<int>(std::floor(minX) - originX) - 1;
-  const int top = static_cast<int>(std::floor(minY) - originY) - 1;
-  const int width = static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2;
-  const int height = static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2;
-  QuadCache::Key key{{id, floatBits32(source.origin.x), floatBits32(source.origin.y), floatBits32(source.size.width),
-                      floatBits32(source.size.height), floatBits32(size.width), floatBits32(size.height),
-                      floatBits32(m.a), floatBits32(m.b), floatBits32(m.c), floatBits32(m.d),
-                      floatBits32(m.tx - originX) ^ (floatBits32(m.ty - originY) << 1) ^ (flippedX ? 1u << 30 : 0u) ^
-                          (flippedY ? 1u << 29 : 0u)}};
-  const QuadCache::Entry* cached = keepQuads ? quads_->find(key, frameCounter_) : nullptr;
-  if (keepQuads && cached == nullptr && quads_->wanted(key, width, height)) {
-    cached = quads_->build(renderer_, key, width, height, left, top, frameCounter_, [&] {
-      SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-      SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(entry.texture, 255);
-      triangles(originX + static_cast<float>(left), originY + static_cast<float>(top), SDL_Color{255, 255, 255, 255});
-    });
-  }
-  if (cached != nullptr) {
-    QuadCache::draw(renderer_, *cached, static_cast<int>(originX) + left, static_cast<int>(originY) + top, color);
-    return;
-  }
-  SDL_SetTextureBlendMode(entry.texture, blends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(entry.texture, 255);
-  triangles(0, 0, SDL_Color{color.r, color.g, color.b, color.a});
-}
-
 void SdlRenderBackend::drawLine(const LineCmd& line) {
   if (clipEmpty_ || line.color.a == 0) return;
   const Affine m = toPixels(Affine::identity());
@@ -579,15 +231,15 @@ void SdlRenderBackend::drawGlyphs(const GlyphRun& run) {
   // The label address alone could be reused by a new label; the fingerprint tells them apart, and
   // the colours (not the opacity, applied when drawing) are baked into the texture.
   std::uint64_t fingerprint = std::hash<std::string_view>{}(run.text);
-  fingerprint = mix(fingerprint, reinterpret_cast<std::uintptr_t>(run.font));
-  fingerprint = mix(fingerprint, floatBits32(run.fontSize));
-  fingerprint = mix(fingerprint, run.glyphCount);
-  fingerprint = mix(fingerprint, floatBits32(run.size.width));
-  fingerprint = mix(fingerprint, floatBits32(run.size.height));
-  fingerprint = mix(fingerprint, floatBits32(pixelScale));
-  fingerprint = mix(fingerprint, colorBits(Color4B(run.color.r, run.color.g, run.color.b, 255)));
-  fingerprint = mix(fingerprint, colorBits(run.outlineColor));
-  fingerprint = mix(fingerprint, colorBits(run.shadowColor));
+  fingerprint = mixHash(fingerprint, reinterpret_cast<std::uintptr_t>(run.font));
+  fingerprint = mixHash(fingerprint, floatBits32(run.fontSize));
+  fingerprint = mixHash(fingerprint, run.glyphCount);
+  fingerprint = mixHash(fingerprint, floatBits32(run.size.width));
+  fingerprint = mixHash(fingerprint, floatBits32(run.size.height));
+  fingerprint = mixHash(fingerprint, floatBits32(pixelScale));
+  fingerprint = mixHash(fingerprint, colorBits(Color4B(run.color.r, run.color.g, run.color.b, 255)));
+  fingerprint = mixHash(fingerprint, colorBits(run.outlineColor));
+  fingerprint = mixHash(fingerprint, colorBits(run.shadowColor));
 
   LabelEntry& entry = labels_[run.labelKey];
   if (entry.lastFrame == 0 || entry.revision != run.revision || entry.fingerprint != fingerprint) {
@@ -607,123 +259,12 @@ void SdlRenderBackend::drawGlyphs(const GlyphRun& run) {
                    entry.size, toPixels(placed), false, false, Color4B(255, 255, 255, run.color.a));
 }
 
-bool SdlRenderBackend::buildLabel(const GlyphRun& run, float s, LabelEntry& entry) {
-  const Font& font = *run.font;
-  const float pixelSize = run.fontSize * s;
-  const float outline = run.outlineSize > 0 ? static_cast<float>(run.outlineSize) * s : 0;
-
-  // Label pixel space: x right and y down from the label's origin, pens on whole pixels.
-  struct Placed {
-    const GlyphBitmap* fill;
-    const GlyphBitmap* stroke;
-    int x;
-    int y;
-  };
-  std::vector<Placed> placed;
-  placed.reserve(run.glyphCount);
-  IntBox ink;
-  for (std::size_t i = 0; i < run.glyphCount; ++i) {
-    const PositionedGlyph& glyph = run.glyphs[i];
-    const GlyphBitmap& fill = glyphs_->get(font, glyph.glyphIndex, pixelSize, 0, run.bold);
-    const GlyphBitmap* stroke =
-        outline > 0 ? &glyphs_->get(font, glyph.glyphIndex, pixelSize, outline, run.bold) : nullptr;
-    const int x = static_cast<int>(std::lround(glyph.pen.x * s));
-    const int y = static_cast<int>(std::lround(-glyph.pen.y * s));
-    ink.add(x + fill.left, y - fill.top, x + fill.left + fill.width, y - fill.top + fill.height);
-    if (stroke != nullptr) {
-      ink.add(x + stroke->left, y - stroke->top, x + stroke->left + stroke->width, y - stroke->top + stroke->height);
-    }
-    placed.push_back({&fill, stroke, x, y});
-  }
-  struct Rule {
-    int x0, y0, x1, y1;
-  };
-  std::vector<Rule> rules;
-  if (run.underline) {
-    const float thickness = std::max(1.0f, font.getUnderlineThickness(run.fontSize) * s);
-    for (std::size_t i = 0; i < run.lineCount; ++i) {
-      const TextLine& line = run.lines[i];
-      if (line.width <= 0) continue;
-      const float centre = -(line.baseline + font.getUnderlinePosition(run.fontSize)) * s;
-      const Rule rule{static_cast<int>(std::lround(line.x * s)), static_cast<int>(std::lround(centre - thickness / 2)),
-                      static_cast<int>(std::lround((line.x + line.width) * s)),
-                      static_cast<int>(std::lround(centre + thickness / 2))};
-      rules.push_back(rule);
-      const int grow = static_cast<int>(std::ceil(outline));
-      ink.add(rule.x0 - grow, rule.y0 - grow, rule.x1 + grow, rule.y1 + grow);
-    }
-  }
-  if (ink.empty) return false;
-
-  IntBox box = ink;
-  int shadowDx = 0, shadowDy = 0, blur = 0;
-  if (run.hasShadow) {
-    shadowDx = static_cast<int>(std::lround(run.shadowOffset.width * s));
-    shadowDy = static_cast<int>(std::lround(-run.shadowOffset.height * s));
-    blur = std::max(0, static_cast<int>(std::lround(run.shadowBlur * s)));
-    box.add(ink.x0 + shadowDx - 2 * blur, ink.y0 + shadowDy - 2 * blur, ink.x1 + shadowDx + 2 * blur,
-            ink.y1 + shadowDy + 2 * blur);
-  }
-  const int width = box.x1 - box.x0;
-  const int height = box.y1 - box.y0;
-
-  Mask fill, stroke;
-  fill.reset(width, height);
-  if (outline > 0) stroke.reset(width, height);
-  for (const Placed& p : placed) {
-    fill.stamp(*p.fill, p.x + p.fill->left - box.x0, p.y - p.fill->top - box.y0);
-    if (p.stroke != nullptr) stroke.stamp(*p.stroke, p.x + p.stroke->left - box.x0, p.y - p.stroke->top - box.y0);
-  }
-  const int grow = static_cast<int>(std::ceil(outline));
-  for (const Rule& rule : rules) {
-    fill.fill(rule.x0 - box.x0, rule.y0 - box.y0, rule.x1 - box.x0, rule.y1 - box.y0);
-    if (outline > 0) {
-      stroke.fill(rule.x0 - grow - box.x0, rule.y0 - grow - box.y0, rule.x1 + grow - box.x0, rule.y1 + grow - box.y0);
-    }
-  }
-  // The shadow is cast by everything drawn above it, outline included.
-  Mask shadow;
-  if (run.hasShadow) {
-    shadow.reset(width, height);
-    for (int y = 0; y < height; ++y) {
-      const int sy = y - shadowDy;
-      if (sy < 0 || sy >= height) continue;
-      for (int x = 0; x < width; ++x) {
-        const int sx = x - shadowDx;
-        if (sx < 0 || sx >= width) continue;
-        const std::size_t from = static_cast<std::size_t>(sy) * width + sx;
-        shadow.alpha[static_cast<std::size_t>(y) * width + x] =
-            std::max(fill.alpha[from], outline > 0 ? stroke.alpha[from] : std::uint8_t{0});
-      }
-    }
-    // Two box passes per axis come close to a Gaussian.
-    const int radius = (blur + 1) / 2;
-    for (int pass = 0; pass < 2; ++pass) {
-      boxBlur(shadow, radius, true);
-      boxBlur(shadow, radius, false);
-    }
-  }
-
-  const Color4B fillColor(run.color.r, run.color.g, run.color.b, 255);
-  Image image;
-  image.width = width;
-  image.height = height;
-  image.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-    float r = 0, g = 0, b = 0, a = 0;
-    if (run.hasShadow) over(r, g, b, a, run.shadowColor, shadow.alpha[i] / 255.0f * (run.shadowColor.a / 255.0f));
-    if (outline > 0) over(r, g, b, a, run.outlineColor, stroke.alpha[i] / 255.0f * (run.outlineColor.a / 255.0f));
-    over(r, g, b, a, fillColor, fill.alpha[i] / 255.0f);
-    std::uint8_t* px = image.rgba.data() + i * 4;
-    px[0] = static_cast<std::uint8_t>(std::lround(r));
-    px[1] = static_cast<std::uint8_t>(std::lround(g));
-    px[2] = static_cast<std::uint8_t>(std::lround(b));
-    px[3] = static_cast<std::uint8_t>(std::lround(a * 255));
-  }
-  entry.texture = createTexture(image);
-  entry.origin = Vec2(static_cast<float>(box.x0) / s, static_cast<float>(-box.y1) / s);
-  entry.size = Size(static_cast<float>(width) / s, static_cast<float>(height) / s);
-  return entry.texture != kNoTexture;
+void SdlRenderBackend::buildLabel(const GlyphRun& run, float pixelScale, LabelEntry& entry) {
+  ComposedLabel label;
+  if (!compositor_->compose(run, pixelScale, label)) return;
+  entry.texture = createTexture(label.image);
+  entry.origin = label.origin;
+  entry.size = label.size;
 }
 
 void SdlRenderBackend::dropStaleLabels() {

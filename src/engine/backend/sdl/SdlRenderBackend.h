@@ -1,6 +1,7 @@
 #pragma once
 // Draws the engine's final world geometry through an SDL_Renderer: a window's, or a software one
-// into an offscreen surface for screenshots and tests.
+// into an offscreen surface for screenshots and tests. The wiring, clips and labels are in
+// SdlRenderBackend.cpp, the two quad paths in SdlRenderBackendQuads.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,9 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
+
+class LabelCompositor;
+class QuadCache;
 
 class SdlRenderBackend : public RenderBackend {
  public:
@@ -53,6 +57,8 @@ class SdlRenderBackend : public RenderBackend {
   // Label textures rasterised since creation: a label whose text and style stay the same is built once.
   uint64_t getLabelBuildCount() const { return labelBuilds_; }
   size_t getCachedLabelCount() const { return labels_.size(); }
+  // Quads kept as pictures: rotated or blended scaled ones drawn the same way frame after frame.
+  size_t getKeptQuadCount() const;
 
  private:
   struct TextureEntry {
@@ -71,18 +77,23 @@ class SdlRenderBackend : public RenderBackend {
     std::uint64_t lastFrame = 0;
   };
 
-  struct GlyphCache;  // rasterised glyphs shared by every label build
-  struct QuadCache;   // slow quads kept as pictures while they stay the same
+  struct PlacedQuad;  // a textured quad in frame pixels that survived culling
 
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
   void applyClip();
   void clearIfPending();
   // The world-to-pixel map of the current frame applied to a node-to-world transform.
   Affine toPixels(const Affine& toWorld) const;
+  void buildLabel(const GlyphRun& run, float pixelScale, LabelEntry& entry);
+  void dropStaleLabels();
+
+  // Quads (SdlRenderBackendQuads.cpp)
   void drawTexturedQuad(TextureId texture, const Rect& source, const Size& size, const Affine& toPixel, bool flippedX,
                         bool flippedY, const Color4B& color);
-  bool buildLabel(const GlyphRun& run, float pixelScale, LabelEntry& entry);
-  void dropStaleLabels();
+  // An upright, unmirrored quad on whole source pixels: the renderer's copy.
+  void drawCopiedQuad(const PlacedQuad& quad);
+  // Any other quad: two textured triangles.
+  void drawGeometryQuad(const PlacedQuad& quad);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only; owned with the renderer
@@ -96,8 +107,8 @@ class SdlRenderBackend : public RenderBackend {
   float outputHeight_ = 0;
   std::unordered_map<TextureId, TextureEntry> textures_;
   std::unordered_map<const void*, LabelEntry> labels_;
-  std::unique_ptr<GlyphCache> glyphs_;
-  std::unique_ptr<QuadCache> quads_;
+  std::unique_ptr<LabelCompositor> compositor_;
+  std::unique_ptr<QuadCache> quads_;  // slow quads kept as pictures while they stay the same
   std::uint64_t frameCounter_ = 0;
   uint64_t labelBuilds_ = 0;
   int logicalWidth_ = 0;  // the letterbox size set on the renderer; 0 when the frame fills the output

@@ -1,8 +1,7 @@
 #pragma once
-// A real writable directory per test (mkdtemp), a fixed wall clock, the analytics events recorded, and the
+// A real writable directory per test, a fixed wall clock, the analytics events recorded, and the
 // stores' statics back at their process-start values.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,8 +17,9 @@
 #include "engine/TimeSource.h"
 #include "game/Game.h"
 #include "platform/PlatformCalls.h"
-#include "storage/PendingSaves.h"
 #include "storage/Scores.h"
+#include "support/TempFiles.h"
+#include "support/core/StoreStatics.h"
 
 // Readable failure messages for whole records.
 inline void PrintTo(const CardState& card, std::ostream* os) {
@@ -46,52 +46,32 @@ constexpr int64_t kWallMillis = 1704067200000;
 class StoreFixture : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/storage-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.path();
+    ASSERT_FALSE(dir_.empty());
     engine::Files::getInstance()->setWritablePath(dir_);
     engine::Files::getInstance()->setNotifyMissingFiles(false);
     engine::setTimeSource(&clock_);
     setLogEventObserver([this](const std::string& name, const std::string& a, const std::string& b, int) {
       events_.push_back(name + "|" + a + "|" + b);
     });
-    Scores::reset();
-    Scores::lastRewardMpTournamentId = -1;
-    Scores::loaded = false;
-    Scores::needSave = 0;
-    Scores::setDamaged("scores.bin", false);
-    Scores::setDamaged("profile.json", false);
-    PendingSaves::reset();
-    Game::saveDelete();
-    Game::gstate_save.clear();
-    Game::isMultiplayer = false;
+    testsupport::resetStoreStatics();
   }
 
   void TearDown() override {
     setLogEventObserver({});
     engine::setTimeSource(nullptr);
     engine::Files::getInstance()->setWritablePath("");
-    std::filesystem::remove_all(dir_);
-    Game::saveDelete();
-    Game::gstate_save.clear();
-    Game::isMultiplayer = false;
+    testsupport::resetStoreStatics();
   }
 
   std::string pathOf(const std::string& name) const { return engine::Files::getInstance()->getWritablePath() + name; }
 
-  void writeFile(const std::string& name, const std::string& text) const {
-    std::ofstream(pathOf(name), std::ios::binary) << text;
-  }
-
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(pathOf(name), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  void writeFile(const std::string& name, const std::string& text) const { testsupport::writeFile(pathOf(name), text); }
+  std::string readFile(const std::string& name) const { return testsupport::readFile(pathOf(name)); }
 
   bool fileExists(const std::string& name) const { return std::filesystem::exists(pathOf(name)); }
 
+  testsupport::TempDir temp_{"storage-test"};
   std::string dir_;
   engine::VirtualClock clock_{kWallMillis};
   std::vector<std::string> events_;  // "name|text1|text2"

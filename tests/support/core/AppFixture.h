@@ -2,12 +2,9 @@
 // A real GameApp on the headless host: assets from the repository, a fresh writable directory per test, the
 // stores' and the application's statics back at their process-start values.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +16,11 @@
 #include "engine/TimeSource.h"
 #include "engine/backend/null/NullAudioBackend.h"
 #include "game/Game.h"
-#include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/TempFiles.h"
 #include "support/TestPaths.h"
+#include "support/core/StoreStatics.h"
 #include "ui/Layer1.h"
 
 namespace apptest {
@@ -37,37 +35,13 @@ class RecordingClock : public engine::VirtualClock {
   std::vector<int64_t> sleeps;
 };
 
-inline std::string makeTempDir(const char* prefix) {
-  std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (mkdtemp(buffer.data()) == nullptr) return {};
-  return std::string(buffer.data()) + "/";
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testsupport::makeTempDir;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // Process-start values of everything a launch reads or writes.
 inline void resetAppStatics() {
-  Scores::reset();
-  Scores::loaded = false;
-  Scores::needSave = 0;
-  Scores::lastRewardMpTournamentId = -1;
-  Scores::setDamaged("scores.bin", false);
-  Scores::setDamaged("profile.json", false);
-  PendingSaves::reset();
-  Game::saveDelete();
-  Game::gstate_save.clear();
-  Game::isMultiplayer = false;
+  testsupport::resetStoreStatics();
   Profile::reset();
   Profile::lang = "en";
   Profile::installTime = 0;

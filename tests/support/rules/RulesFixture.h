@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/GameRules.h"
-#include "support/Cards.h"
+#include "support/rules/Cards.h"
 
 class RulesFixture : public testing::Test {
  protected:

@@ -1,17 +1,10 @@
-#pragma once
-// Card builders for rules tests: card("10H"), cards("AS KH 2C"), in the transcript's notation.
+#include "support/rules/Cards.h"
+
 #include <gtest/gtest.h>
-
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "game/rules/GameState.h"
 
 namespace testsupport {
 
-// One card from rank then suit letter (2..10, J, Q, K, A; S, C, D, H); a failure for anything else.
-inline CardState card(std::string_view text) {
+CardState card(std::string_view text) {
   CardState c;
   if (text.size() < 2) {
     ADD_FAILURE() << "card(): '" << text << "' is not a card";
@@ -44,8 +37,7 @@ inline CardState card(std::string_view text) {
   return c;
 }
 
-// Cards separated by spaces, in the given order.
-inline std::vector<CardState> cards(std::string_view text) {
+std::vector<CardState> cards(std::string_view text) {
   std::vector<CardState> out;
   size_t i = 0;
   while (i < text.size()) {
@@ -58,8 +50,7 @@ inline std::vector<CardState> cards(std::string_view text) {
   return out;
 }
 
-// The cards of a hand in the same notation, space-separated.
-inline std::string cardsText(const std::vector<CardState>& hand) {
+std::string cardsText(const std::vector<CardState>& hand) {
   static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
   std::string out;
   for (const CardState& c : hand) {

@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/backend/RenderBackend.h"
+#include "support/TempFiles.h"
 
 namespace mediatest {
 
@@ -23,7 +24,8 @@ struct Rgba {
 // Writes a width x height PNG filled with `fill`; colourType is a PNG_COLOR_TYPE_* value and
 // bitDepth 8 or 16 (palette and grey pictures use what libpng allows).
 void writePng(const std::string& path, int width, int height, int colourType, int bitDepth, Rgba fill);
-void writeText(const std::string& path, const std::string& text);
+// Writes the picture as an 8-bit RGBA PNG, pixel for pixel.
+void writeImagePng(const std::string& path, const engine::Image& image);
 
 // An XML property list for an atlas: each frame entry gives its keys as already formatted text.
 struct AtlasFrame {
@@ -43,6 +45,7 @@ class MediaTest : public testing::Test {
 
   std::string path(const std::string& relative) const { return (root_ / relative).string(); }
 
+  testsupport::TempDir dir_{"media-test"};
   std::filesystem::path root_;
 };
 

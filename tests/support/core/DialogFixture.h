@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppFixture.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "support/core/AppFixture.h"
 #include "ui/Dialog.h"
 #include "ui/Layer1.h"
 #include "ui/PauseDelegate.h"

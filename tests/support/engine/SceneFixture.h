@@ -12,8 +12,8 @@
 #include "engine/Scene.h"
 #include "engine/backend/RenderBackend.h"
 #include "engine/backend/null/NullRenderBackend.h"
-#include "support/BareApplication.h"
 #include "support/Transcript.h"
+#include "support/engine/BareApplication.h"
 
 namespace scenetest {
 
@@ -69,13 +69,16 @@ class MarkNode : public engine::Node {
   Transcript* log_;
 };
 
-// A launched headless host showing a fresh scene (already running after one frame); shuts the engine down after.
+// A launched headless host showing a fresh scene (already running after one frame), the null backend
+// recording each frame; shuts the engine down after.
 class SceneFixture : public testing::Test {
  protected:
-  explicit SceneFixture(engine::Size frame = {1920, 1080}) : host_(frame, "test") {}
+  explicit SceneFixture(engine::Size frame = {1920, 1080}, const char* hostName = "test") : host_(frame, hostName) {}
 
   void SetUp() override {
     ASSERT_TRUE(host_.launch(app_));
+    afterLaunch();
+    if (HasFatalFailure()) return;
     director()->runFrame(0);  // drain anything the launch autoreleased
     scene_ = engine::Scene::create();
     director()->startWithScene(scene_);
@@ -84,6 +87,9 @@ class SceneFixture : public testing::Test {
     host_.renderer().setRecording(true);
   }
   void TearDown() override { engine::Director::getInstance()->shutdown(); }
+
+  // Runs between the launch and the scene's first frame: resources and state a derived fixture needs.
+  virtual void afterLaunch() {}
 
   engine::Director* director() { return engine::Director::getInstance(); }
   // Names of the quads drawn in the last frame, in order, separated by spaces.

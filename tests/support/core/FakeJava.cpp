@@ -1,4 +1,4 @@
-#include "platform/FakeJava.h"
+#include "support/core/FakeJava.h"
 
 #include <cstdarg>
 #include <cstdio>

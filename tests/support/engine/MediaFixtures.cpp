@@ -1,11 +1,9 @@
-#include "MediaFixtures.h"
+#include "support/engine/MediaFixtures.h"
 
 #include <png.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <random>
 
 namespace mediatest {
 
@@ -74,9 +72,14 @@ void writePng(const std::string& path, int width, int height, int colourType, in
   fclose(file);
 }
 
-void writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
+void writeImagePng(const std::string& path, const engine::Image& image) {
+  ASSERT_EQ(image.rgba.size(), static_cast<size_t>(image.width) * image.height * 4) << path;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  EXPECT_NE(png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), image.width * 4, nullptr), 0) << path;
 }
 
 void writeAtlas(const std::string& path, const std::vector<AtlasFrame>& frames, const std::string& textureFileName) {
@@ -109,18 +112,13 @@ void writeAtlas(const std::string& path, const std::vector<AtlasFrame>& frames, 
 }
 
 void MediaTest::SetUp() {
-  std::random_device random;
-  root_ = std::filesystem::temp_directory_path() / ("media-test-" + std::to_string(random()));
-  std::filesystem::create_directories(root_);
+  ASSERT_FALSE(dir_.path().empty());
+  root_ = dir_.path();
   engine::Files::getInstance()->setResourceRoot(root_.string());
   engine::Files::getInstance()->setNotifyMissingFiles(false);
 }
 
-void MediaTest::TearDown() {
-  engine::Director::getInstance()->shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+void MediaTest::TearDown() { engine::Director::getInstance()->shutdown(); }
 
 engine::Rect quadWorldRect(const engine::QuadCmd& quad) {
   return quad.toWorld.apply(engine::Rect(0, 0, quad.size.width, quad.size.height));
