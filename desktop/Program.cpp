@@ -48,10 +48,13 @@ int64_t realWallMillis() {
       .count();
 }
 
+// The folders of the files a run writes are made before it starts, so a long run cannot fail at its very end.
 bool makeFolderFor(const std::string& file) {
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   std::error_code error;
-  return folder.empty() || std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder);
+  if (folder.empty()) return true;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
 }
 
 // The settings the options give for this run, applied once the profile has been read.
@@ -120,7 +123,7 @@ class Run {
     if (dump_) noteDump(dump_->writeNow());
     bool ok = !dumpFailed_;
     if (!options_.screenshot.empty()) {
-      if (!makeFolderFor(options_.screenshot) || !host_.saveScreenshot(options_.screenshot)) {
+      if (!host_.saveScreenshot(options_.screenshot)) {
         std::fprintf(stderr, "spades: cannot write the screenshot %s\n", options_.screenshot.c_str());
         ok = false;
       }
@@ -158,6 +161,12 @@ int runProgram(const Options& options, const std::string& executableDir) {
     std::fprintf(stderr, "spades: the window is not built yet: run with --headless or --self-play\n");
     return kExitUsage;
   }
+  for (const std::string* output : {&options.dumpTree, &options.screenshot}) {
+    if (!output->empty() && !makeFolderFor(*output)) {
+      std::fprintf(stderr, "spades: cannot make the folder for %s\n", output->c_str());
+      return kExitFailure;
+    }
+  }
   const std::string dataDir = chooseDataDir(options);
   std::error_code error;
   if (dataDir.empty()) {
@@ -185,11 +194,12 @@ int runProgram(const Options& options, const std::string& executableDir) {
   host->startClockAt(realWallMillis());
   auto app = std::make_unique<GameApp>();
   int status = 0;
-  if (!host->launch(*app)) {
+  if (host->launch(*app)) {
+    applyProfileOverrides(options);
+  } else {
     std::fprintf(stderr, "spades: the application did not launch\n");
     status = kExitFailure;
   }
-  applyProfileOverrides(options);
 
   if (status == 0 && options.start == StartScreen::Table) {
     runLoadingSteps(*app);

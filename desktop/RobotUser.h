@@ -39,6 +39,9 @@ class RobotUser {
   using Finder = std::function<engine::Node*()>;
 
   explicit RobotUser(Host& host);
+  // Its steps hold on to it.
+  RobotUser(const RobotUser&) = delete;
+  RobotUser& operator=(const RobotUser&) = delete;
 
   // The plan. Steps run in the order they are added, except that steps added while a step runs come right after
   // that step, so a step can expand into smaller ones. Each fails the plan when it has not finished within its

@@ -1,7 +1,6 @@
 #include "desktop/TreeDumpFile.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <utility>
 
 #include "engine/Director.h"
@@ -47,9 +46,6 @@ bool TreeDumpFile::writeNow() { return write(treeAndSizes()); }
 
 bool TreeDumpFile::write(std::string content) {
   const uint64_t frame = engine::Director::getInstance()->getFrameCount();
-  std::error_code ignored;
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   if (!AtomicFile::replace(path_, document(frame, content))) return false;
   written_ = std::move(content);
   hasWritten_ = true;

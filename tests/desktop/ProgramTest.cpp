@@ -329,12 +329,34 @@ TEST_P(ProgramScreenshot, IsAPictureOfTheFrameWithTheSplashDrawn) {
 INSTANTIATE_TEST_SUITE_P(Program, ProgramScreenshot, testing::ValuesIn(kShotCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+struct BlockedOutputCase {
+  const char* name;
+  const char* option;
+};
+
+const BlockedOutputCase kBlockedOutputCases[] = {{"Screenshot", "--screenshot"}, {"TreeDump", "--dump-tree"}};
+
+class ProgramBlockedOutput : public ProgramTest, public testing::WithParamInterface<BlockedOutputCase> {};
+
+TEST_P(ProgramBlockedOutput, FailsBeforeTheRunStarts) {
   std::ofstream(folder_ + "/file") << "x";
-  const Result result = run({"--headless", "--frames", "1", "--screenshot", folder_ + "/file/shot.png"});
+  const std::string output = folder_ + "/file/out";
+  const Result result = run({"--headless", "--frames", "1", GetParam().option, output});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("cannot write the screenshot"), std::string::npos) << result.err;
-  EXPECT_TRUE(std::filesystem::is_regular_file(inData("profile.json"))) << "the stores are still written";
+  EXPECT_NE(result.err.find("cannot make the folder for " + output), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dataDir_)) << "nothing ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramBlockedOutput, testing::ValuesIn(kBlockedOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, OutputFoldersAreMadeWhenMissing) {
+  const std::string dump = folder_ + "/a/b/tree.json";
+  const std::string shot = folder_ + "/c/shot.png";
+  const Result result = run({"--headless", "--frames", "1", "--dump-tree", dump, "--screenshot", shot});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(desktoptest::parseTreeDump(desktoptest::readText(dump)).doc, nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file(shot));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class TreeDumpFileTest : public desktoptest::StageFixture {
     char pattern[] = "/tmp/desktop-dump-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    path_ = folder_ + "/nested/tree.json";
+    path_ = folder_ + "/tree.json";
     label_ = engine::Label::createFromFontFile("Hello", "fonts/FreeSansBold.otf", 40);
     ASSERT_NE(label_, nullptr);
     label_->setPosition(200, 100);
@@ -90,10 +90,7 @@ TEST_F(TreeDumpFileTest, RewrittenOnlyWhenTheTreeOrTheSizesChange) {
 }
 
 TEST_F(TreeDumpFileTest, AFileThatCannotBeWrittenIsReportedEachTime) {
-  // A regular file where the folder should be.
-  const std::string blocked = folder_ + "/blocker";
-  { std::ofstream(blocked) << "x"; }
-  desktop::TreeDumpFile dump(blocked + "/tree.json");
+  desktop::TreeDumpFile dump(folder_ + "/missing/tree.json");
   EXPECT_FALSE(dump.afterFrame());
   EXPECT_FALSE(dump.afterFrame()) << "not taken as written";
   EXPECT_FALSE(dump.writeNow());
