@@ -89,6 +89,13 @@ TEST_P(CommandLineAccepts, Values) {
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineAccepts, testing::ValuesIn(kAcceptedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CommandLine, HelpAndRefusedValuesStopAtOnce) {
+  const char* help[] = {"spades", "--headless", "--help"};
+  EXPECT_EQ(desktop::parseCommandLine(3, help).exitNow, 0);
+  const char* refused[] = {"spades", "--headless", "--frames", "0"};
+  EXPECT_EQ(desktop::parseCommandLine(4, refused).exitNow, desktop::kExitUsage);
+}
+
 TEST(CommandLine, LanguagesAreTheProfilesAndTheProfileIsLeftAsItWas) {
   Profile::lang = "fr";
   Profile::langType = 2;

@@ -105,6 +105,8 @@ TEST_P(ProgramRefuses, WithExitCodeTwoAndTheUsage) {
   EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Usage: spades"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("--dump-tree"), std::string::npos) << "the whole usage text: " << result.err;
+  EXPECT_EQ(result.err.rfind("spades: ", 0), 0u) << "the error comes first: " << result.err;
+  EXPECT_EQ(result.err.find("\nspades: "), std::string::npos) << "and no other message follows: " << result.err;
   EXPECT_FALSE(std::filesystem::exists(dataDir_)) << "nothing runs after a refused option";
 }
 

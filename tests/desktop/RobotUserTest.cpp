@@ -190,6 +190,32 @@ TEST_F(RobotUserTest, StepsAddedByAStepRunRightAfterIt) {
 
 TEST_F(RobotUserTest, AnEmptyPlanIsDoneAtOnce) { EXPECT_EQ(robot_.beforeFrame(), RobotUser::Status::Done); }
 
+using RobotUserDeathTest = RobotUserTest;
+
+TEST_F(RobotUserDeathTest, AStepNeedsAConditionAndAFrame) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off";
+#else
+  EXPECT_DEATH(robot_.waitFor("nothing", nullptr, 5), "without a condition");
+  EXPECT_DEATH(robot_.waitFor(
+                   "an instant", [] { return true; }, 0),
+               "at least one frame");
+  EXPECT_DEATH(robot_.waitFrames(0), "waitFrames\\(\\): at least one frame");
+#endif
+}
+
+TEST_F(RobotUserDeathTest, OnlyAFinishedStepPlansWhatFollowsIt) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are off";
+#else
+  robot_.waitFor("a step that plans but never ends", [this] {
+    robot_.waitFrames(1);
+    return false;
+  });
+  EXPECT_DEATH(robot_.beforeFrame(), "only a finished step");
+#endif
+}
+
 // ---- finding what a person could press
 
 struct FindCase {
