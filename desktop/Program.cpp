@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/GameApp.h"
+#include "desktop/FrameLoop.h"
 #include "desktop/HeadlessDesktopHost.h"
 #include "desktop/RobotUser.h"
 #include "desktop/StartScreens.h"
@@ -57,25 +58,51 @@ bool makeFolderFor(const std::string& file) {
   return std::filesystem::is_directory(folder, error);
 }
 
-// The settings the options give for this run, applied once the profile has been read.
+// The settings the options give for this run, applied once the profile has been read and before the loading
+// step that reads the string tables of the profile's language.
 void applyProfileOverrides(const Options& options) {
   if (options.difficulty) Profile::difficulty = *options.difficulty;
   if (options.lang) {
     Profile::lang = *options.lang;
     Profile::langType = Profile::getLangTypeByString(*options.lang);
-    GameApp::loadStrings();
   }
 }
 
-// The loading steps all at once, without the splash's frames, so the first frame can already show the table.
+// What a run leaves besides the stores: the dump and the picture of the last frame; false when one failed.
+bool writeResults(const Options& options, TreeDumpFile* dump, Host& host) {
+  bool ok = true;
+  if (dump != nullptr) {
+    dump->writeNow();
+    if (dump->hasFailed()) {
+      std::fprintf(stderr, "spades: cannot write the tree dump %s\n", options.dumpTree.c_str());
+      ok = false;
+    }
+  }
+  if (!options.screenshot.empty() && !host.saveScreenshot(options.screenshot)) {
+    std::fprintf(stderr, "spades: cannot write the screenshot %s\n", options.screenshot.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
+std::string chooseDataDir(const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  return dataDirectoryFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string chooseAssetsDir(const Options& options, const std::string& executableDir) {
+  if (!options.assetsDir.empty()) return options.assetsDir;
+  return findAssetsDirectory(executableDir, SPADES_DEFAULT_ASSETS_DIR);
+}
+
+}  // namespace
+
 void runLoadingSteps(GameApp& app) {
   for (int step = 0; step <= GameApp::kFirstScreenStep; ++step) {
     if (app.startStep(step) == 0) return;
   }
 }
 
-// As when the program is closed: the scenes go (a live table saves its game on the way), the application object
-// writes the pending scores save, and the profile save it requests is written, as the next frame would have.
 void closeApplication(std::unique_ptr<GameApp>& app) {
   engine::Director* director = engine::Director::getInstance();
   if (!director->hasEnded()) {
@@ -91,70 +118,6 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
     Profile::needSave = 0;
   }
 }
-
-class Run {
- public:
-  Run(const Options& options, HeadlessDesktopHost& host) : options_(options), host_(host) {
-    if (!options.dumpTree.empty()) dump_ = std::make_unique<TreeDumpFile>(options.dumpTree);
-  }
-
-  // Frames until the run stops; false when the robot failed.
-  bool runFrames(RobotUser* robot) {
-    engine::Director* director = engine::Director::getInstance();
-    for (;;) {
-      if (stopSignal != 0) return true;
-      if (options_.frames && director->getFrameCount() >= *options_.frames) return true;
-      if (robot != nullptr) {
-        const RobotUser::Status status = robot->beforeFrame();
-        if (status == RobotUser::Status::Failed) {
-          std::fprintf(stderr, "spades: the robot user gave up at %s\n", robot->getFailure().c_str());
-          return false;
-        }
-        if (status == RobotUser::Status::Done) return true;
-      }
-      const bool goesOn = host_.runFrame();
-      if (dump_) noteDump(dump_->afterFrame());
-      if (!goesOn) return true;
-    }
-  }
-
-  // The dump and the picture of the last frame; false when one could not be written.
-  bool writeResults() {
-    if (dump_) noteDump(dump_->writeNow());
-    bool ok = !dumpFailed_;
-    if (!options_.screenshot.empty()) {
-      if (!host_.saveScreenshot(options_.screenshot)) {
-        std::fprintf(stderr, "spades: cannot write the screenshot %s\n", options_.screenshot.c_str());
-        ok = false;
-      }
-    }
-    return ok;
-  }
-
- private:
-  void noteDump(bool written) {
-    if (written || dumpFailed_) return;
-    dumpFailed_ = true;
-    std::fprintf(stderr, "spades: cannot write the tree dump %s\n", options_.dumpTree.c_str());
-  }
-
-  const Options& options_;
-  HeadlessDesktopHost& host_;
-  std::unique_ptr<TreeDumpFile> dump_;
-  bool dumpFailed_ = false;
-};
-
-std::string chooseDataDir(const Options& options) {
-  if (!options.dataDir.empty()) return options.dataDir;
-  return dataDirectoryFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-}
-
-std::string chooseAssetsDir(const Options& options, const std::string& executableDir) {
-  if (!options.assetsDir.empty()) return options.assetsDir;
-  return findAssetsDirectory(executableDir, SPADES_DEFAULT_ASSETS_DIR);
-}
-
-}  // namespace
 
 int runProgram(const Options& options, const std::string& executableDir) {
   if (!options.headless) {
@@ -220,12 +183,20 @@ int runProgram(const Options& options, const std::string& executableDir) {
   }
 
   if (status == 0) {
-    Run run(options, *host);
+    std::unique_ptr<TreeDumpFile> dump;
+    if (!options.dumpTree.empty()) dump = std::make_unique<TreeDumpFile>(options.dumpTree);
+    FrameLoop loop(*host, options.frames);
+    loop.setRobot(robot ? &*robot : nullptr);
+    loop.setTreeDump(dump.get());
+    loop.setStopRequest([] { return stopSignal != 0; });
     installStopSignals();
-    const bool played = run.runFrames(robot ? &*robot : nullptr);
+    const FrameLoop::Stop stop = loop.run();
     restoreStopSignals();
-    if (!played) status = kExitFailure;
-    if (!run.writeResults()) status = kExitFailure;
+    if (stop == FrameLoop::Stop::RobotFailed) {
+      std::fprintf(stderr, "spades: the robot user gave up at %s\n", robot->getFailure().c_str());
+      status = kExitFailure;
+    }
+    if (!writeResults(options, dump.get(), *host)) status = kExitFailure;
   }
   closeApplication(app);
   host.reset();

@@ -46,7 +46,10 @@ bool TreeDumpFile::writeNow() { return write(treeAndSizes()); }
 
 bool TreeDumpFile::write(std::string content) {
   const uint64_t frame = engine::Director::getInstance()->getFrameCount();
-  if (!AtomicFile::replace(path_, document(frame, content))) return false;
+  if (!AtomicFile::replace(path_, document(frame, content))) {
+    failed_ = true;
+    return false;
+  }
   written_ = std::move(content);
   hasWritten_ = true;
   ++writes_;

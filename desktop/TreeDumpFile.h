@@ -19,6 +19,8 @@ class TreeDumpFile {
 
   // Files written so far.
   uint64_t getWriteCount() const { return writes_; }
+  // Some write has failed.
+  bool hasFailed() const { return failed_; }
 
  private:
   bool write(std::string content);
@@ -26,6 +28,7 @@ class TreeDumpFile {
   std::string path_;
   std::string written_;
   bool hasWritten_ = false;
+  bool failed_ = false;
   uint64_t writes_ = 0;
 };
 

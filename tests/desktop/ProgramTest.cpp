@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -154,6 +156,8 @@ struct ProfileFields {
   int sessionsCount = -1;
   int difficulty = -1;
   std::string lang;
+  int userId = -1;
+  int64_t installTime = -1;  // seconds since the epoch
 };
 
 ProfileFields readProfile(const std::string& path) {
@@ -164,6 +168,9 @@ ProfileFields readProfile(const std::string& path) {
   fields.sessionsCount = doc->root().getInt("sessionsCount", -1);
   fields.difficulty = doc->root().getInt("difficulty", -1);
   fields.lang = doc->root().getString("lang", "");
+  fields.userId = doc->root().getInt("userId", -1);
+  // Stored as quoted decimal text.
+  fields.installTime = std::atoll(doc->root().getString("installTime", "-1").c_str());
   return fields;
 }
 
@@ -192,6 +199,46 @@ TEST_F(ProgramTest, DifficultyAndLanguageApplyToTheLoadedProfile) {
   EXPECT_EQ(fields.sessionsCount, 2) << "the stored profile was loaded, not replaced";
   EXPECT_EQ(fields.difficulty, 2);
   EXPECT_EQ(fields.lang, "fr");
+}
+
+TEST_F(ProgramTest, TimeStampsAreTheRealTimeThoughTheClockIsVirtual) {
+  const int64_t before =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  ASSERT_EQ(run({"--headless", "--frames", "2"}).exitCode, 0);
+  const int64_t installed = readProfile(inData("profile.json")).installTime;
+  EXPECT_GE(installed, before - 1);
+  EXPECT_LE(installed, before + 60);
+}
+
+TEST_F(ProgramTest, ASeedMakesTheRunReproducible) {
+  // A fresh profile draws its guest number from the generator that the seed replaces the clock for.
+  const auto guestFor = [this](const std::string& seed) {
+    const std::string dir = folder_ + "/seed" + seed + "-" + std::to_string(runs_);
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--seed", seed, "--data-dir", dir}).exitCode, 0);
+    return readProfile(dir + "/profile.json").userId;
+  };
+  const int first = guestFor("7");
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(guestFor("7"), first);
+  EXPECT_NE(guestFor("8"), first);
+}
+
+TEST_F(ProgramTest, PicturesComeFromTheAssetsFolderGiven) {
+  const std::string assets = folder_ + "/assets";
+  std::filesystem::create_directories(assets);
+  std::filesystem::copy_file(std::string(SPADES_ASSETS_DIR) + "/strings_en.plist", assets + "/strings_en.plist");
+  const std::string dump = folder_ + "/tree.json";
+  const Result result = run({"--headless", "--frames", "3", "--assets", assets, "--dump-tree", dump});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const desktoptest::TreeDump read = desktoptest::parseTreeDump(desktoptest::readText(dump));
+  ASSERT_EQ(read.nodes.size(), 2u) << "a splash without its pictures is an empty layer";
+  EXPECT_EQ(read.nodes[1].className, "Splash");
+}
+
+TEST_F(ProgramTest, WithoutAnyHomeTheDataDirectoryMustBeGiven) {
+  const Result result = run({"--headless", "--frames", "1"}, {"XDG_DATA_HOME", "HOME"}, false);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("pass --data-dir"), std::string::npos) << result.err;
 }
 
 struct DefaultDirCase {
@@ -336,6 +383,7 @@ struct BlockedOutputCase {
   const char* option;
 };
 
+// The two files a run writes besides the stores.
 const BlockedOutputCase kBlockedOutputCases[] = {{"Screenshot", "--screenshot"}, {"TreeDump", "--dump-tree"}};
 
 class ProgramBlockedOutput : public ProgramTest, public testing::WithParamInterface<BlockedOutputCase> {};
@@ -350,6 +398,20 @@ TEST_P(ProgramBlockedOutput, FailsBeforeTheRunStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramBlockedOutput, testing::ValuesIn(kBlockedOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ProgramOutputIsAFolder : public ProgramTest, public testing::WithParamInterface<BlockedOutputCase> {};
+
+TEST_P(ProgramOutputIsAFolder, FailsTheRunButTheStoresAreWritten) {
+  const std::string output = folder_ + "/taken";
+  std::filesystem::create_directories(output);
+  const Result result = run({"--headless", "--frames", "2", GetParam().option, output});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find(output), std::string::npos) << result.err;
+  EXPECT_TRUE(readProfile(inData("profile.json")).parsed) << "closing still writes the stores";
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramOutputIsAFolder, testing::ValuesIn(kBlockedOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, OutputFoldersAreMadeWhenMissing) {
