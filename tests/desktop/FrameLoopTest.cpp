@@ -1,14 +1,12 @@
 // When a run's frames stop, and that the robot acts and the dump follows between them.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "StageFixture.h"
+#include "TempFolder.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/RobotUser.h"
 #include "desktop/TreeDumpFile.h"
@@ -75,10 +73,9 @@ INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameLoopStops, testing::ValuesIn(kStopCases
 using FrameLoopDump = desktoptest::StageFixture;
 
 TEST_F(FrameLoopDump, FollowsEveryFrameThatChangedTheTree) {
-  char pattern[] = "/tmp/desktop-loop-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
-  desktop::TreeDumpFile dump(folder + "/tree.json");
+  const desktoptest::TempFolder folder("desktop-loop");
+  ASSERT_FALSE(folder.path().empty());
+  desktop::TreeDumpFile dump(folder / "tree.json");
   // A node that moves for the first three frames of the loop, then stays.
   engine::Node* mover = engine::Node::create();
   scene_->addChild(mover);
@@ -92,7 +89,6 @@ TEST_F(FrameLoopDump, FollowsEveryFrameThatChangedTheTree) {
   EXPECT_EQ(loop.run(), FrameLoop::Stop::FrameLimit);
   EXPECT_EQ(dump.getWriteCount(), 3u) << "one write per frame that moved the node, none after";
   EXPECT_FALSE(dump.hasFailed());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

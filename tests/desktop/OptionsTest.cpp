@@ -2,14 +2,13 @@
 // are in ProgramTest.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "desktop/Options.h"
 #include "storage/Profile.h"
 
@@ -135,17 +134,15 @@ INSTANTIATE_TEST_SUITE_P(Options, DataDirectory, testing::ValuesIn(kDataDirCases
 class AssetsDirectory : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/desktop-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    std::filesystem::create_directories(root_ + "/bin");
+    ASSERT_FALSE(folder_.path().empty());
+    std::filesystem::create_directories(folder_ / "bin");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
   void makeAssets(const std::string& dir) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/strings_en.plist") << "<plist/>";
   }
-  std::string root_;
+  desktoptest::TempFolder folder_{"desktop-assets"};
+  const std::string root_ = folder_.path();
 };
 
 TEST_F(AssetsDirectory, AFolderBesideTheProgramsComesFirst) {

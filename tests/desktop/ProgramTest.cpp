@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 
 #include "DumpReading.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 #include "engine/Json.h"
 #include "engine/Texture.h"
 #include "engine/backend/RenderBackend.h"
@@ -36,13 +36,7 @@ struct Result {
 
 class ProgramTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/desktop-program-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    dataDir_ = folder_ + "/data";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
   // A whole run; "--data-dir" of this test is added unless the arguments name one or the environment decides.
   Result run(std::vector<std::string> args, const std::vector<std::string>& env = {}, bool withDataDir = true) {
@@ -61,8 +55,9 @@ class ProgramTest : public testing::Test {
   std::string outputPrefix() { return folder_ + "/run" + std::to_string(++runs_); }
   std::string inData(const std::string& name) const { return dataDir_ + "/" + name; }
 
-  std::string folder_;
-  std::string dataDir_;
+  const desktoptest::TempFolder temp_{"desktop-program"};
+  const std::string folder_ = temp_.path();
+  std::string dataDir_ = folder_ + "/data";
   int runs_ = 0;
 };
 

@@ -1,13 +1,12 @@
 // The tree dump file: what it holds, when it is rewritten, and that a reader never sees half a document.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
 #include "DumpReading.h"
 #include "StageFixture.h"
+#include "TempFolder.h"
 #include "desktop/TreeDumpFile.h"
 #include "engine/Label.h"
 #include "storage/AtomicFile.h"
@@ -20,23 +19,16 @@ class TreeDumpFileTest : public desktoptest::StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    char pattern[] = "/tmp/desktop-dump-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    path_ = folder_ + "/tree.json";
+    ASSERT_FALSE(folder_.path().empty());
     label_ = engine::Label::createFromFontFile("Hello", "fonts/FreeSansBold.otf", 40);
     ASSERT_NE(label_, nullptr);
     label_->setPosition(200, 100);
     scene_->addChild(label_, 0, kLabelTag);
   }
-  void TearDown() override {
-    StageFixture::TearDown();
-    std::filesystem::remove_all(folder_);
-  }
   desktoptest::TreeDump read() const { return desktoptest::parseTreeDump(desktoptest::readText(path_)); }
 
-  std::string folder_;
-  std::string path_;
+  const desktoptest::TempFolder folder_{"desktop-dump"};
+  const std::string path_ = folder_ / "tree.json";
   engine::Label* label_ = nullptr;
 };
 
@@ -90,7 +82,7 @@ TEST_F(TreeDumpFileTest, RewrittenOnlyWhenTheTreeOrTheSizesChange) {
 }
 
 TEST_F(TreeDumpFileTest, AFileThatCannotBeWrittenIsReportedEachTime) {
-  desktop::TreeDumpFile dump(folder_ + "/missing/tree.json");
+  desktop::TreeDumpFile dump(folder_ / "missing/tree.json");
   EXPECT_FALSE(dump.afterFrame());
   EXPECT_FALSE(dump.afterFrame()) << "not taken as written";
   EXPECT_FALSE(dump.writeNow());
