@@ -46,6 +46,8 @@ class Director {
   bool hasEnded() const { return ended_; }
   bool runFrame(float dt);
   uint64_t getFrameCount() const { return frameCount_; }
+  // Draws the running scene again as the last frame left it, running nothing else: a picture taken after a run.
+  void redrawFrame() { drawScene(); }
 
   Scheduler* getScheduler() { return scheduler_.get(); }
   ActionManager* getActionManager() { return actionManager_.get(); }

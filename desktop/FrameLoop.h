@@ -1,0 +1,38 @@
+#pragma once
+// The frames of a run, until it stops: the frame limit, a stop request (Ctrl-C, SIGTERM), the robot's plan
+// ending or failing, or the engine ending. The robot acts between frames; the tree dump follows each frame.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace desktop {
+
+class Host;
+class RobotUser;
+class TreeDumpFile;
+
+class FrameLoop {
+ public:
+  enum class Stop { FrameLimit, StopRequested, RobotDone, RobotFailed, EngineEnded };
+
+  // Without a limit the frames go on until something else stops them.
+  FrameLoop(Host& host, std::optional<uint64_t> frameLimit);
+
+  // Each is optional and not owned.
+  void setRobot(RobotUser* robot) { robot_ = robot; }
+  void setTreeDump(TreeDumpFile* dump) { dump_ = dump; }
+  // Asked before each frame; true stops the run there.
+  void setStopRequest(std::function<bool()> requested) { stopRequested_ = std::move(requested); }
+
+  // The limit counts the director's frames, so frames run before the loop count too.
+  Stop run();
+
+ private:
+  Host& host_;
+  std::optional<uint64_t> frameLimit_;
+  RobotUser* robot_ = nullptr;
+  TreeDumpFile* dump_ = nullptr;
+  std::function<bool()> stopRequested_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,146 @@
+#include "desktop/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "storage/Profile.h"
+
+namespace desktop {
+
+namespace {
+
+struct StartName {
+  const char* name;
+  StartScreen screen;
+};
+
+const StartName kStartNames[] = {{"menu", StartScreen::Menu}, {"table", StartScreen::Table}};
+
+// The file every assets folder holds: the English string table is the one the texts fall back to.
+constexpr const char* kAssetsMarker = "strings_en.plist";
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2) return false;
+  return width > 0 && height > 0 && width <= Options::kMaxFrameSide && height <= Options::kMaxFrameSide;
+}
+
+std::vector<std::string> startNames() {
+  std::vector<std::string> names;
+  for (const StartName& start : kStartNames) names.emplace_back(start.name);
+  return names;
+}
+
+StartScreen startScreenNamed(const std::string& name) {
+  for (const StartName& start : kStartNames) {
+    if (name == start.name) return start.screen;
+  }
+  return StartScreen::Menu;
+}
+
+}  // namespace
+
+std::vector<std::string> profileLanguageCodes() {
+  // The profile keeps its cycle to itself: walk it once from the first language and put the profile back.
+  const std::string keptLang = Profile::lang;
+  const int32_t keptType = Profile::langType;
+  std::vector<std::string> codes;
+  Profile::lang.clear();  // an unknown code steps to the first language
+  for (;;) {
+    Profile::nextLang();
+    if (std::find(codes.begin(), codes.end(), Profile::lang) != codes.end()) break;
+    codes.push_back(Profile::lang);
+  }
+  Profile::lang = keptLang;
+  Profile::langType = keptType;
+  return codes;
+}
+
+std::string dataDirectoryFor(const char* xdgDataHome, const char* home) {
+  // A relative XDG_DATA_HOME is invalid and must be ignored, as the base directory rules say.
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return (std::filesystem::path(xdgDataHome) / "spades").string();
+  if (home != nullptr && home[0] != '\0') return (std::filesystem::path(home) / ".local/share/spades").string();
+  return {};
+}
+
+bool isAssetsDirectory(const std::string& dir) {
+  std::error_code error;
+  return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / kAssetsMarker, error);
+}
+
+std::string findAssetsDirectory(const std::string& executableDir, const std::string& builtDefault) {
+  if (!executableDir.empty()) {
+    const std::string beside = (std::filesystem::path(executableDir).parent_path() / "assets").string();
+    if (isAssetsDirectory(beside)) return beside;
+  }
+  return isAssetsDirectory(builtDefault) ? builtDefault : std::string();
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
+  Options& options = result.options;
+  CLI::App app{"Spades: four seats, two partnerships, game to 500.", "spades"};
+
+  uint32_t seed = 0;
+  int difficulty = 0;
+  std::string size = std::to_string(Options::kDefaultWidth) + "x" + std::to_string(Options::kDefaultHeight);
+  std::string lang;
+  uint64_t frames = 0;
+  std::string start = "menu";
+
+  app.add_flag("--headless", options.headless, "no window: null drawing, a virtual clock, frames at full speed");
+  app.add_flag("--self-play", options.selfPlay, "a robot user plays through touches (implies --headless)");
+  auto* seedOption = app.add_option("--seed", seed, "seed every deal with N instead of the clock");
+  auto* difficultyOption =
+      app.add_option("--difficulty", difficulty, "the computer players' level for this run")->check(CLI::Range(0, 2));
+  app.add_option("--size", size, "frame size in pixels, WxH")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int width = 0, height = 0;
+            return parseSize(text, width, height) ? std::string()
+                                                  : "wants WxH, each side 1.." + std::to_string(Options::kMaxFrameSide);
+          },
+          "WxH"));
+  app.add_option("--data-dir", options.dataDir, "where profile.json and scores.bin live (default: the XDG data home)");
+  app.add_option("--assets", options.assetsDir, "the assets folder (default: the build's)")
+      ->check(CLI::Validator(
+          [](std::string& dir) {
+            return isAssetsDirectory(dir) ? std::string() : "holds no " + std::string(kAssetsMarker);
+          },
+          "DIR"));
+  auto* langOption = app.add_option("--lang", lang, "the profile's language for this run")
+                         ->check(CLI::IsMember(profileLanguageCodes()));
+  auto* framesOption = app.add_option("--frames", frames, "stop after N frames, writing the stores as on closing")
+                           ->check(CLI::PositiveNumber);
+  app.add_option("--dump-tree", options.dumpTree, "keep the running scene's tree in FILE (JSON)");
+  app.add_option("--screenshot", options.screenshot, "after the run, write the last frame to FILE (PNG)");
+  app.add_option("--start", start, "where the run begins")->capture_default_str()->check(CLI::IsMember(startNames()));
+
+  // CLI11 reports through exceptions; every parse failure becomes the usage text and exit code 2.
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    result.exitNow = 0;
+    return result;
+  } catch (const CLI::ParseError& error) {
+    std::fprintf(stderr, "spades: %s\n%s", error.what(), app.help().c_str());
+    result.exitNow = kExitUsage;
+    return result;
+  }
+
+  if (seedOption->count() > 0) options.seed = seed;
+  if (difficultyOption->count() > 0) options.difficulty = difficulty;
+  if (langOption->count() > 0) options.lang = lang;
+  if (framesOption->count() > 0) options.frames = frames;
+  parseSize(size, options.width, options.height);
+  options.start = startScreenNamed(start);
+  if (options.selfPlay) options.headless = true;
+  return result;
+}
+
+}  // namespace desktop

@@ -1,0 +1,59 @@
+#pragma once
+// The program's command line: what a run does, how long it lasts and what it leaves behind.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// Where a run begins: the normal launch (splash, then privacy or menu), or a new single game's table at once.
+enum class StartScreen { Menu, Table };
+
+struct Options {
+  static constexpr int kDefaultWidth = 1920;
+  static constexpr int kDefaultHeight = 1080;
+  // Larger frames are refused: an offscreen picture of them would not fit in memory.
+  static constexpr int kMaxFrameSide = 16384;
+
+  bool headless = false;
+  bool selfPlay = false;
+  std::optional<uint32_t> seed;
+  std::optional<int> difficulty;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  // Empty: the default data directory, chosen by dataDirectoryFor.
+  std::string dataDir;
+  // Empty: the build's assets folder, chosen by findAssetsDirectory.
+  std::string assetsDir;
+  std::optional<std::string> lang;
+  // Unset: until the engine ends, the robot is done, or a signal arrives.
+  std::optional<uint64_t> frames;
+  std::string dumpTree;
+  std::string screenshot;
+  StartScreen start = StartScreen::Menu;
+};
+
+// What parsing decided: run with the options, or stop at once with the exit code (0 after --help, 2 after a
+// bad option or value; the usage text is printed either way).
+struct CommandLine {
+  Options options;
+  std::optional<int> exitNow;
+};
+
+inline constexpr int kExitUsage = 2;
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The language codes --lang accepts: those the profile cycles through.
+std::vector<std::string> profileLanguageCodes();
+
+// $XDG_DATA_HOME/spades when it is an absolute path, else $HOME/.local/share/spades; empty when neither is known.
+std::string dataDirectoryFor(const char* xdgDataHome, const char* home);
+
+// The first candidate that holds the string tables: an "assets" folder beside the executable's folder (a copied
+// or installed tree), then the one the build was made from. Empty when none does.
+std::string findAssetsDirectory(const std::string& executableDir, const std::string& builtDefault);
+bool isAssetsDirectory(const std::string& dir);
+
+}  // namespace desktop

@@ -1,0 +1,94 @@
+// When a run's frames stop, and that the robot acts and the dump follows between them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "TempFolder.h"
+#include "desktop/FrameLoop.h"
+#include "desktop/RobotUser.h"
+#include "desktop/TreeDumpFile.h"
+#include "engine/Node.h"
+#include "support/desktop/StageFixture.h"
+
+using desktop::FrameLoop;
+using desktop::RobotUser;
+
+namespace {
+
+struct StopCase {
+  const char* name;
+  std::optional<uint64_t> limit;
+  // Null: no robot.
+  std::function<void(RobotUser&)> plan;
+  // A stop is requested once this many frames have run; 0: never.
+  uint64_t stopAfter;
+  FrameLoop::Stop expected;
+  // The director's count when the loop returns; the fixture has run one frame already.
+  uint64_t frames;
+};
+
+const StopCase kStopCases[] = {
+    {"FrameLimit", 5, nullptr, 0, FrameLoop::Stop::FrameLimit, 5},
+    {"LimitAlreadyReached", 1, nullptr, 0, FrameLoop::Stop::FrameLimit, 1},
+    {"RobotDone", 100, [](RobotUser& robot) { robot.waitFrames(3); }, 0, FrameLoop::Stop::RobotDone, 4},
+    {"RobotFailed", 100,
+     [](RobotUser& robot) {
+       robot.waitFor(
+           "the impossible", [] { return false; }, 2);
+     },
+     0, FrameLoop::Stop::RobotFailed, 3},
+    {"LimitBeforeTheRobotIsDone", 3, [](RobotUser& robot) { robot.waitFrames(10); }, 0, FrameLoop::Stop::FrameLimit, 3},
+    {"StopRequestWithoutALimit", std::nullopt, nullptr, 6, FrameLoop::Stop::StopRequested, 6},
+    {"StopRequestBeforeTheLimit", 10, [](RobotUser& robot) { robot.waitFrames(10); }, 2, FrameLoop::Stop::StopRequested,
+     2},
+    {"EngineEnded", std::nullopt,
+     [](RobotUser& robot) {
+       robot.waitFrames(2);
+       robot.run("end", [] { engine::Director::getInstance()->end(); });
+       robot.waitFrames(10);
+     },
+     0, FrameLoop::Stop::EngineEnded, 4},
+};
+
+class FrameLoopStops : public desktoptest::StageFixture, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(FrameLoopStops, WhenItShould) {
+  const StopCase& c = GetParam();
+  RobotUser robot(host_);
+  FrameLoop loop(host_, c.limit);
+  if (c.plan) {
+    c.plan(robot);
+    loop.setRobot(&robot);
+  }
+  if (c.stopAfter > 0) loop.setStopRequest([&c] { return RobotUser::currentFrame() >= c.stopAfter; });
+  EXPECT_EQ(loop.run(), c.expected) << robot.getFailure();
+  EXPECT_EQ(director()->getFrameCount(), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameLoopStops, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using FrameLoopDump = desktoptest::StageFixture;
+
+TEST_F(FrameLoopDump, FollowsEveryFrameThatChangedTheTree) {
+  const desktoptest::TempFolder folder("desktop-loop");
+  ASSERT_FALSE(folder.path().empty());
+  desktop::TreeDumpFile dump(folder / "tree.json");
+  // A node that moves for the first three frames of the loop, then stays.
+  engine::Node* mover = engine::Node::create();
+  scene_->addChild(mover);
+  mover->schedule(
+      [mover](float) {
+        if (mover->getPositionX() < 3) mover->setPositionX(mover->getPositionX() + 1);
+      },
+      "move");
+  FrameLoop loop(host_, 11);
+  loop.setTreeDump(&dump);
+  EXPECT_EQ(loop.run(), FrameLoop::Stop::FrameLimit);
+  EXPECT_EQ(dump.getWriteCount(), 3u) << "one write per frame that moved the node, none after";
+  EXPECT_FALSE(dump.hasFailed());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The command line's accepted values and the default folders, in process; the program's answers to bad values
+// are in ProgramTest.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "desktop/Options.h"
+#include "storage/Profile.h"
+
+using desktop::Options;
+using desktop::StartScreen;
+
+namespace {
+
+struct AcceptedCase {
+  const char* name;
+  std::vector<const char*> args;
+  std::function<void(const Options&)> check;
+};
+
+const AcceptedCase kAcceptedCases[] = {
+    {"Defaults",
+     {},
+     [](const Options& o) {
+       EXPECT_FALSE(o.headless);
+       EXPECT_FALSE(o.selfPlay);
+       EXPECT_FALSE(o.seed);
+       EXPECT_FALSE(o.difficulty);
+       EXPECT_EQ(o.width, 1920);
+       EXPECT_EQ(o.height, 1080);
+       EXPECT_EQ(o.dataDir, "");
+       EXPECT_EQ(o.assetsDir, "");
+       EXPECT_FALSE(o.lang);
+       EXPECT_FALSE(o.frames);
+       EXPECT_EQ(o.start, StartScreen::Menu);
+     }},
+    {"SelfPlayImpliesHeadless",
+     {"--self-play"},
+     [](const Options& o) {
+       EXPECT_TRUE(o.selfPlay);
+       EXPECT_TRUE(o.headless);
+     }},
+    {"SizeIsWidthByHeight",
+     {"--size", "1080x1920"},
+     [](const Options& o) {
+       EXPECT_EQ(o.width, 1080);
+       EXPECT_EQ(o.height, 1920);
+     }},
+    {"LargestSize",
+     {"--size", "16384x1"},
+     [](const Options& o) {
+       EXPECT_EQ(o.width, 16384);
+       EXPECT_EQ(o.height, 1);
+     }},
+    {"SeedZeroIsASeed", {"--seed", "0"}, [](const Options& o) { EXPECT_EQ(o.seed, 0u); }},
+    {"LargestSeed", {"--seed", "4294967295"}, [](const Options& o) { EXPECT_EQ(o.seed, 4294967295u); }},
+    {"DifficultyBounds", {"--difficulty", "2"}, [](const Options& o) { EXPECT_EQ(o.difficulty, 2); }},
+    {"DifficultyZeroIsSet", {"--difficulty", "0"}, [](const Options& o) { EXPECT_EQ(o.difficulty, 0); }},
+    {"Language", {"--lang", "de"}, [](const Options& o) { EXPECT_EQ(o.lang, "de"); }},
+    {"OneFrame", {"--frames", "1"}, [](const Options& o) { EXPECT_EQ(o.frames, 1u); }},
+    {"StartTable", {"--start", "table"}, [](const Options& o) { EXPECT_EQ(o.start, StartScreen::Table); }},
+    {"StartMenu", {"--start", "menu"}, [](const Options& o) { EXPECT_EQ(o.start, StartScreen::Menu); }},
+    {"Files",
+     {"--dump-tree", "t.json", "--screenshot", "s.png", "--data-dir", "/tmp/d"},
+     [](const Options& o) {
+       EXPECT_EQ(o.dumpTree, "t.json");
+       EXPECT_EQ(o.screenshot, "s.png");
+       EXPECT_EQ(o.dataDir, "/tmp/d");
+     }},
+    {"Assets", {"--assets", SPADES_ASSETS_DIR}, [](const Options& o) { EXPECT_EQ(o.assetsDir, SPADES_ASSETS_DIR); }},
+};
+
+class CommandLineAccepts : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(CommandLineAccepts, Values) {
+  std::vector<const char*> argv = {"spades"};
+  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  const desktop::CommandLine line = desktop::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+  ASSERT_FALSE(line.exitNow) << "refused";
+  GetParam().check(line.options);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineAccepts, testing::ValuesIn(kAcceptedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpAndRefusedValuesStopAtOnce) {
+  const char* help[] = {"spades", "--headless", "--help"};
+  EXPECT_EQ(desktop::parseCommandLine(3, help).exitNow, 0);
+  const char* refused[] = {"spades", "--headless", "--frames", "0"};
+  EXPECT_EQ(desktop::parseCommandLine(4, refused).exitNow, desktop::kExitUsage);
+}
+
+TEST(CommandLine, LanguagesAreTheProfilesAndTheProfileIsLeftAsItWas) {
+  Profile::lang = "fr";
+  Profile::langType = 2;
+  EXPECT_EQ(desktop::profileLanguageCodes(), (std::vector<std::string>{"en", "fr", "es", "de"}));
+  EXPECT_EQ(Profile::lang, "fr");
+  EXPECT_EQ(Profile::langType, 2);
+  Profile::lang = "en";
+  Profile::langType = 0;
+}
+
+struct DataDirCase {
+  const char* name;
+  const char* xdgDataHome;
+  const char* home;
+  const char* expected;
+};
+
+const DataDirCase kDataDirCases[] = {
+    {"XdgDataHome", "/data/xdg", "/home/u", "/data/xdg/spades"},
+    {"HomeWithoutXdg", nullptr, "/home/u", "/home/u/.local/share/spades"},
+    {"EmptyXdgMeansUnset", "", "/home/u", "/home/u/.local/share/spades"},
+    {"RelativeXdgIsIgnored", "data", "/home/u", "/home/u/.local/share/spades"},
+    {"XdgWithoutHome", "/data/xdg", nullptr, "/data/xdg/spades"},
+    {"Neither", nullptr, nullptr, ""},
+    {"EmptyHome", nullptr, "", ""},
+};
+
+class DataDirectory : public testing::TestWithParam<DataDirCase> {};
+
+TEST_P(DataDirectory, Chosen) {
+  EXPECT_EQ(desktop::dataDirectoryFor(GetParam().xdgDataHome, GetParam().home), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DataDirectory, testing::ValuesIn(kDataDirCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class AssetsDirectory : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.path().empty());
+    std::filesystem::create_directories(folder_ / "bin");
+  }
+  void makeAssets(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/strings_en.plist") << "<plist/>";
+  }
+  desktoptest::TempFolder folder_{"desktop-assets"};
+  const std::string root_ = folder_.path();
+};
+
+TEST_F(AssetsDirectory, AFolderBesideTheProgramsComesFirst) {
+  makeAssets(root_ + "/assets");
+  EXPECT_EQ(desktop::findAssetsDirectory(root_ + "/bin", SPADES_ASSETS_DIR), root_ + "/assets");
+}
+
+TEST_F(AssetsDirectory, TheBuildsFolderOtherwise) {
+  std::filesystem::create_directories(root_ + "/assets");  // no string tables: not an assets folder
+  EXPECT_EQ(desktop::findAssetsDirectory(root_ + "/bin", SPADES_ASSETS_DIR), SPADES_ASSETS_DIR);
+  EXPECT_EQ(desktop::findAssetsDirectory("", SPADES_ASSETS_DIR), SPADES_ASSETS_DIR);
+}
+
+TEST_F(AssetsDirectory, NoneWhenNeitherHoldsTheStringTables) {
+  EXPECT_EQ(desktop::findAssetsDirectory(root_ + "/bin", root_ + "/missing"), "");
+}
+
+}  // namespace
