@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "platform/PlatformCalls.h"
 #include "platform/PlatformNatives.h"
+#include "platform/TextEncoding.h"
 #include "ui/Layer1.h"
 #include "ui/ProcLayerType.h"
 
@@ -258,7 +259,7 @@ std::string utf8(JNIEnv* env, jstring text) {
   if (text == nullptr) return std::string();
   const char* chars = env->GetStringUTFChars(text, nullptr);
   if (chars == nullptr) return std::string();
-  std::string result(chars);
+  std::string result = fromModifiedUtf8(chars);
   env->ReleaseStringUTFChars(text, chars);
   return result;
 }

@@ -185,6 +185,9 @@ const VersionCase kVersionCases[] = {
     {"ExactlyNineteen", "1234567890123456789", "1234567890123456789"},
     {"Twenty", "12345678901234567890", "1234567890123456789"},
     {"Long", "4.2.0 (build 2026-12-23 release)", "4.2.0 (build 2026-1"},
+    // Whole characters only: the spade that would straddle the limit goes.
+    {"CharacterAcrossTheLimit", "4.2.0 \xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0",
+     "4.2.0 \xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0"},
 };
 INSTANTIATE_TEST_SUITE_P(Version, JavaBridgeVersion, testing::ValuesIn(kVersionCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -410,10 +413,14 @@ TEST_F(JavaBridge, RegisteredEntryPointsReachTheHandlers) {
   reinterpret_cast<TextArgument>(entry("nativeSetMultiplayerState"))(java_.env(), nullptr, move);
   java_.deleteLocal(move);
   reinterpret_cast<TextArgument>(entry("cppGamePlayIsLoggedIn"))(java_.env(), nullptr, nullptr);
+  // What the VM hands out for "Zoë 😀": the emoji as two three-byte surrogate halves.
+  jstring name = java_.newString("Zo\xC3\xAB \xED\xA0\xBD\xED\xB8\x80");
+  reinterpret_cast<TextArgument>(entry("cppGamePlayIsLoggedIn"))(java_.env(), nullptr, name);
+  java_.deleteLocal(name);
   reinterpret_cast<IntArgument>(entry("nativeSetMultiplayerGameState"))(java_.env(), nullptr, 4);
   setOnlineCallbacks({});
 
-  EXPECT_EQ(online, (Lines{"move 2,3,14,1", "player ", "state 4"}));
+  EXPECT_EQ(online, (Lines{"move 2,3,14,1", "player ", "player Zo\xC3\xAB \xF0\x9F\x98\x80", "state 4"}));
   EXPECT_EQ(java_.utfCharsHeld(), 0) << "the characters of a text native are released after the call";
   Lines heard;
   AppEventQueue::drain([&heard](int32_t value1, int32_t value2) {
