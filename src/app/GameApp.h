@@ -1,12 +1,12 @@
 #pragma once
 // The application object: launch and the paced loading steps, background and foreground, screen metrics and
 // rotation, sound effects, the document directory, the localised texts and the app event queue's front door.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/PendingOrientation.h"
 #include "engine/Application.h"
 #include "engine/Types.h"
 #include "ui/SceneType.h"
@@ -147,9 +147,9 @@ class GameApp : public engine::Application {
 
  private:
   SceneType firstScreen = SCENE_NONE;
-  // The orientation of the newest size change still waiting for the engine thread: -1 none, 0 portrait,
-  // 1 landscape. Written by the screen-size hook, which may run on another thread.
-  std::atomic<int> pendingOrientation{-1};
+  // The size change still waiting for the engine thread, taken by the screen-size hook (any thread) and
+  // cleared by the engine thread once applied.
+  PendingOrientation pendingOrientation;
 
   // Opens the first real screen; until the screens exist an empty scene stands in for both.
   void openFirstScreen();

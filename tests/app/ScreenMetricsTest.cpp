@@ -250,6 +250,20 @@ TEST_F(Rotation, SameOrientationIsIgnored) {
   EXPECT_EQ(app_->visibleHeight, visibleHeight);
 }
 
+TEST_F(Rotation, AfterARotationTheSameOrientationIsIgnored) {
+  start({1920, 1080});
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  ASSERT_FALSE(isLandscape);
+  std::string log;
+  engine::Director::getInstance()->getRunningScene()->addChild(ResizeLogLayer::create("layer", &log));
+
+  host_->resizeFrame(1080, 2400);
+  EXPECT_EQ(engine::Director::getInstance()->getScheduler()->getQueuedFunctionCount(), 0u);
+  host_->stepFrame();
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Rotation, TabletFlagIsKeptFromLaunch) {
   start({2048, 1536});
   ASSERT_TRUE(isTablet);
