@@ -235,31 +235,36 @@ void TextPanel::updateText() {
 }
 
 void TextPanel::newTextInner() {
-  if (textLabel != nullptr) textLabel->removeFromParent();
-  textLabel = nullptr;
-  if (entries.empty()) textLabel = makeLabel(0, "", kWhite);
-  if (lined) {
-    newTextInnerLined();
-  } else {
-    for (const TextMemory& entry : entries) {
-      const std::string text = entryText(entry);
-      if (textLabel == nullptr) {
-        textLabel = makeLabel(0, text, entry.color);
-      } else {
-        textLabel->setString(textLabel->getString() + text);
-      }
-    }
-  }
+  // Built before the shown text goes: when no label can be made (its font cannot be read), the panel keeps
+  // showing what it had rather than losing its text.
+  engine::Label* fresh = lined ? newTextInnerLined() : newTextInnerJoined();
+  if (fresh == nullptr) return;
+  textLabel->removeFromParent();
+  textLabel = fresh;
   scrollView->addChild(textLabel, kTextZOrder);
   updateText();
 }
 
-void TextPanel::newTextInnerLined() {
+engine::Label* TextPanel::newTextInnerJoined() const {
+  engine::Label* joined = entries.empty() ? makeLabel(0, "", kWhite) : nullptr;
+  for (const TextMemory& entry : entries) {
+    const std::string text = entryText(entry);
+    if (joined == nullptr) {
+      joined = makeLabel(0, text, entry.color);
+    } else {
+      joined->setString(joined->getString() + text);
+    }
+  }
+  return joined;
+}
+
+engine::Label* TextPanel::newTextInnerLined() {
+  engine::Label* holder = makeLabel(0, "", kWhite);
+  if (holder == nullptr) return nullptr;
   const engine::Size view = viewSize();
   const size_t count = entries.size();
   const float lineWidth = fullWidth ? view.width : textSize.width;
   const float limitWidth = fullWidth ? kWrapShare * view.width : textSize.width;
-  if (textLabel == nullptr) textLabel = makeLabel(0, "", kWhite);
 
   std::vector<engine::Node*> lines;
   lines.reserve(count);
@@ -272,12 +277,12 @@ void TextPanel::newTextInnerLined() {
       fitNodeSize(line, 0, height, true);
       setLabelMaxWidth(line, limitWidth, true);
     }
-    textLabel->addChild(line);
+    holder->addChild(line);
     lines.push_back(line);
   }
   if (lines.empty()) {
-    textSize = engine::Size(lineWidth, getHeight(textLabel));
-    return;
+    textSize = engine::Size(lineWidth, getHeight(holder));
+    return holder;
   }
   setNodesScaleMin(lines);
 
@@ -295,6 +300,7 @@ void TextPanel::newTextInnerLined() {
     }
   }
   textSize = engine::Size(lineWidth, getPosTop(lines.front()) - getPosBottom(lines.back()));
+  return holder;
 }
 
 void TextPanel::updateButtons() {

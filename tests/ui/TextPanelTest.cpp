@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/Files.h"
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ScrollView.h"
 #include "storage/Profile.h"
+#include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
 #include "ui/UiFixture.h"
 
@@ -346,6 +348,27 @@ TEST_F(TextPanelTest, FitPanelSizeWidthAddsThreeBordersToTheText) {
   EXPECT_NEAR(panel->getPanelSize().width, text + 3 * kBorders, kEps);
   panel->fitPanelSizeWidth(true, 500, false);
   EXPECT_LE(panel->getPanelSize().width, 500 + kEps);
+}
+
+// A rebuild that cannot make a label (the font cannot be read) keeps the text the panel shows.
+TEST_F(TextPanelTest, RebuildWithoutAFontKeepsTheShownText) {
+  TextPanel* panel = addPanel(0, "Spades", 600, 400);
+  engine::Label* shown = panel->getTextLabel();
+  ASSERT_NE(shown, nullptr);
+  const std::string root = engine::Files::getInstance()->getResourceRoot();
+  engine::Files::getInstance()->setResourceRoot(root + "/no-such-folder");
+  ASSERT_EQ(Dialog::createText(0, "Spades"), nullptr) << "the font must be out of reach for this test";
+
+  panel->updateLanguages();
+  panel->setTextLined(true, TextPanel::TextLinedRows, 0.1f);
+  panel->addText(0, " and more");
+  engine::Files::getInstance()->setResourceRoot(root);
+
+  EXPECT_EQ(panel->getTextLabel(), shown);
+  EXPECT_EQ(shown->getString(), "Spades");
+  EXPECT_EQ(shown->getParent(), panel->getScrollView()->getInnerContainer());
+  host_.stepFrame();
+  EXPECT_EQ(panel->getTextLabel()->getString(), "Spades");
 }
 
 TEST_F(TextPanelTest, LanguageSwitchRebuildsFromTheEntries) {
