@@ -157,10 +157,13 @@ TEST_F(LayerBase, OneCommandInFlightPerLayer) {
   EXPECT_EQ(log_.text(), "left command 33 item\nright command 34 item\n");
 }
 
+// Both tests below first let a frame pass, so the autorelease pool no longer holds what they made: only the
+// scene tree and the layer base's own holds keep the layer and the button alive (ASan reports any read after).
 TEST_F(LayerBase, HandlerThatRemovesItsOwnLayerIsSafe) {
   ProbeLayer* layer = screen("L");
   MenuItemImageZoom2* item = buttonOn(layer, CMD_BACK, {300, 300});
   layer->onCommand = [layer](CommandType) { layer->removeFromParent(); };
+  host_.stepFrame(0);
   tap(item);
   host_.stepFrame(kFrame);
   EXPECT_EQ(log_.text(), "L command 12 item\nL destroyed\n");
@@ -174,10 +177,11 @@ TEST_F(LayerBase, ButtonRemovedBeforeItsCommandStaysAliveAndKeepsItsTag) {
   item->setTag(CMD_CARD);
   item->setPosition(300, 300);
   layer->getLayerMenu()->addChild(item);
+  host_.stepFrame(0);
   tap(item);
   // A resize rebuilds the buttons before the deferred command runs.
   layer->getLayerMenu()->removeAllChildren();
-  EXPECT_EQ(log_.text(), "");
+  EXPECT_EQ(log_.text(), "") << "the pending command holds the button";
   host_.stepFrame(kFrame);
   EXPECT_EQ(log_.text(), "L command 32 item\nitem destroyed\n");
 }
