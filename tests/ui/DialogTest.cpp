@@ -206,23 +206,26 @@ TEST_F(DialogFramework, DifficultyButtonsSetTheLevelAndClose) {
 struct OpenCase {
   const char* name;
   CommandType command;
+  int networkState;  // what the platform answers; below 0 is no connection
   DialogType opened;
 };
 
-// No platform runs under test, so the network state is its default (none).
 const OpenCase kOpenCases[] = {
-    {"Rules", CMD_RULES, DLG_RULES},
-    {"About", CMD_ABOUT, DLG_ABOUT},
-    {"Difficulty", CMD_DIFFICULTY, DLG_DIFFICULTY},
-    {"OnlineRules", CMD_ONLINE_RULES, DLG_MULTIPLAYER_RULES},
-    {"DeleteAccountQuestion", CMD_DELETE_ACCOUNT_ASK, DLG_MULTIPLAYER_DELETE_ACC},
-    {"OnlineGameWithoutNetwork", CMD_NEW_GAME_ONLINE, DLG_NO_CONNECTION},
-    {"LeaderboardWithoutNetwork", CMD_LEADERBOARD, DLG_NO_CONNECTION},
+    {"Rules", CMD_RULES, -1, DLG_RULES},
+    {"About", CMD_ABOUT, -1, DLG_ABOUT},
+    {"Difficulty", CMD_DIFFICULTY, -1, DLG_DIFFICULTY},
+    {"OnlineRules", CMD_ONLINE_RULES, -1, DLG_MULTIPLAYER_RULES},
+    {"DeleteAccountQuestion", CMD_DELETE_ACCOUNT_ASK, -1, DLG_MULTIPLAYER_DELETE_ACC},
+    {"OnlineGameWithoutNetwork", CMD_NEW_GAME_ONLINE, -1, DLG_NO_CONNECTION},
+    {"OnlineGameWithNetwork", CMD_NEW_GAME_ONLINE, 0, DLG_SEARCH_OPPONENT},
+    {"LeaderboardWithoutNetwork", CMD_LEADERBOARD, -1, DLG_NO_CONNECTION},
+    {"LeaderboardWithNetwork", CMD_LEADERBOARD, 2, DLG_MULTIPLAYER_LEADERBOARD},
 };
 
 class DialogOpens : public DialogFixture, public testing::WithParamInterface<OpenCase> {};
 
 TEST_P(DialogOpens, OnTopOfTheDialog) {
+  java_.ints["getNetworkState"] = GetParam().networkState;
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_INSTRUCTIONS, -1);
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->command(GetParam().command, nullptr));
@@ -244,21 +247,91 @@ struct CloseCase {
   int param;
   int gamesReview;
   bool reviewed;
-  DialogType opened;  // DLG_NONE: nothing opened
-  SceneType scene;    // SCENE_NONE: no scene switch
+  bool interstitialReady;  // what the platform answers when asked for an interstitial
+  DialogType opened;       // DLG_NONE: nothing opened
+  SceneType scene;         // SCENE_NONE: no scene switch
   bool staysVisible;
+  // What the back button asks of the platform, in order.
+  std::vector<std::string> platform;
 };
 
+const std::string kConsentCheck = "javaConsentNeed()";
+const std::string kInterstitialAsked = "canShowSmartInterstitial()";
+
 const CloseCase kCloseCases[] = {
-    {"GameOverWithBestScoreOpensBestResults", DLG_GAME_OVER_SCORES, 95, 0, false, DLG_BEST_RESULTS, SCENE_NONE, true},
-    {"GameOverWithoutBestScoreGoesToMainMenu", DLG_GAME_OVER_SCORES, -1, 0, false, DLG_NONE, SCENE_MAIN_MENU, true},
-    {"BestResultsAfterEnoughGamesAsksForAReview", DLG_BEST_RESULTS, 95, 3, false, DLG_LEAVE_REVIEW, SCENE_NONE, true},
-    {"BestResultsBeforeThreeGamesGoesToMainMenu", DLG_BEST_RESULTS, 95, 2, false, DLG_NONE, SCENE_MAIN_MENU, true},
-    {"BestResultsOnceRatedGoesToMainMenu", DLG_BEST_RESULTS, 95, 7, true, DLG_NONE, SCENE_MAIN_MENU, true},
-    {"BestResultsFromTheMainMenuCloses", DLG_BEST_RESULTS, -1, 7, false, DLG_NONE, SCENE_NONE, false},
-    {"OptionsClose", DLG_OPTIONS, -1, 7, false, DLG_NONE, SCENE_NONE, false},
-    {"SearchOpponentCloses", DLG_SEARCH_OPPONENT, -1, 7, false, DLG_NONE, SCENE_NONE, false},
-    {"UnknownKindCloses", static_cast<DialogType>(0x20000000u), -1, 7, false, DLG_NONE, SCENE_NONE, false},
+    {"GameOverWithBestScoreOpensBestResults",
+     DLG_GAME_OVER_SCORES,
+     95,
+     0,
+     false,
+     true,
+     DLG_BEST_RESULTS,
+     SCENE_NONE,
+     true,
+     {}},
+    {"GameOverWithoutBestScoreGoesToMainMenu",
+     DLG_GAME_OVER_SCORES,
+     -1,
+     0,
+     false,
+     false,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kInterstitialAsked, kConsentCheck}},
+    {"GameOverShowsAReadyInterstitialOnTheWayOut",
+     DLG_GAME_OVER_SCORES,
+     0,
+     0,
+     false,
+     true,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kInterstitialAsked, "smart_interstitial_show()", kConsentCheck}},
+    {"BestResultsAfterEnoughGamesAsksForAReview",
+     DLG_BEST_RESULTS,
+     95,
+     3,
+     false,
+     true,
+     DLG_LEAVE_REVIEW,
+     SCENE_NONE,
+     true,
+     {}},
+    {"BestResultsBeforeThreeGamesGoesToMainMenu",
+     DLG_BEST_RESULTS,
+     95,
+     2,
+     false,
+     true,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kConsentCheck}},
+    {"BestResultsOnceRatedGoesToMainMenu",
+     DLG_BEST_RESULTS,
+     95,
+     7,
+     true,
+     true,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kConsentCheck}},
+    {"BestResultsFromTheMainMenuCloses", DLG_BEST_RESULTS, -1, 7, false, true, DLG_NONE, SCENE_NONE, false, {}},
+    {"OptionsClose", DLG_OPTIONS, -1, 7, false, true, DLG_NONE, SCENE_NONE, false, {}},
+    {"SearchOpponentLeavesTheMatchAndCloses",
+     DLG_SEARCH_OPPONENT,
+     -1,
+     7,
+     false,
+     true,
+     DLG_NONE,
+     SCENE_NONE,
+     false,
+     {"systemMultiplayerLeaveGame()"}},
+    {"UnknownKindCloses", static_cast<DialogType>(0x20000000u), -1, 7, false, true, DLG_NONE, SCENE_NONE, false, {}},
 };
 
 class DialogClosing : public DialogFixture, public testing::WithParamInterface<CloseCase> {};
@@ -267,9 +340,12 @@ TEST_P(DialogClosing, BackFollowsTheKindsRule) {
   const CloseCase& c = GetParam();
   Profile::gamesReview = c.gamesReview;
   Profile::reviewed = c.reviewed;
+  java_.booleans["canShowSmartInterstitial"] = c.interstitialReady;
   Dialog* dialog = Dialog::dlgShow(opener_, c.kind, c.param);
   ASSERT_NE(dialog, nullptr);
+  java_.calls.clear();
   dialog->command(CMD_BACK, nullptr);
+  EXPECT_EQ(java_.invocations(), c.platform);
 
   EXPECT_EQ(dialog->isDialogVisible(), c.staysVisible);
   const std::vector<Dialog*> opened = dialogsOn(dialog);
@@ -333,9 +409,48 @@ TEST_F(DialogFramework, DeletingTheAccountReturnsToTheMainMenu) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_MULTIPLAYER_DELETE_ACC, -1);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(captionText(dialog->getTitlePlate()), GameApp::str(99));
+  java_.calls.clear();
   EXPECT_TRUE(dialog->command(CMD_DELETE_ACCOUNT, nullptr));
+  EXPECT_EQ(java_.invocations(), (std::vector<std::string>{"gamePlayDeleteAccount()", "javaConsentNeed()"}));
   EXPECT_EQ(requestedScenes(), (std::vector<SceneType>{SCENE_MAIN_MENU}));
 }
+
+TEST_F(DialogFramework, PrivacyPolicyButtonOpensThePolicy) {
+  Dialog* dialog = Dialog::dlgShow(opener_, DLG_INSTRUCTIONS, -1);
+  ASSERT_NE(dialog, nullptr);
+  java_.calls.clear();
+  EXPECT_TRUE(dialog->command(CMD_PRIVACY_POLICY, nullptr));
+  EXPECT_EQ(java_.invocations(), std::vector<std::string>{"openPrivacy()"});
+}
+
+struct OpeningCallCase {
+  const char* name;
+  DialogType kind;
+  std::vector<std::string> platform;
+};
+
+const std::string kLogEvent = "javaLogEventParam0";
+const OpeningCallCase kOpeningCallCases[] = {
+    {"SearchLogsItsEvent", DLG_SEARCH_OPPONENT, {kLogEvent + "(\"multiplayer_search_opponent\", \"\", \"\", 0)"}},
+    {"OnlineMenuLogsItsEvent", DLG_MULTIPLAYER_MENU, {kLogEvent + "(\"multiplayer_menu\", \"\", \"\", 0)"}},
+    {"LeaderboardAsksForTheTournament", DLG_MULTIPLAYER_LEADERBOARD, {"getCurrentTournament(0, 0)"}},
+    {"OptionsAskNothing", DLG_OPTIONS, {}},
+};
+
+class DialogOpeningCalls : public DialogFixture, public testing::WithParamInterface<OpeningCallCase> {};
+
+// Asked again on every rebuild, as the page is built anew after a rotation or a language switch.
+TEST_P(DialogOpeningCalls, ReachThePlatformOnEveryBuild) {
+  Dialog* dialog = Dialog::dlgShow(opener_, GetParam().kind, -1);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(java_.invocations(), GetParam().platform);
+  java_.calls.clear();
+  dialog->resize();
+  EXPECT_EQ(java_.invocations(), GetParam().platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogOpeningCalls, testing::ValuesIn(kOpeningCallCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogFramework, LayerBaseCommandsStillReachTheLayer) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
@@ -438,7 +553,9 @@ TEST_F(DialogFramework, SearchKeepsWaitingWhenTheOpponentIsAComputer) {
   Dialog::searchOpponentIsComputer = [] { return true; };
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_SEARCH_OPPONENT, -1);
   ASSERT_NE(dialog, nullptr);
+  java_.calls.clear();
   EXPECT_TRUE(dialog->procLayer(PROC_ONLINE_STATE, 3));
+  EXPECT_EQ(java_.invocations(), std::vector<std::string>{"startMultiplayerGame(0)"});
   EXPECT_TRUE(dialog->isDialogVisible());
 }
 

@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "game/Game.h"
+#include "platform/FakeJava.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Menu2.h"
@@ -437,6 +438,94 @@ TEST_F(LayerBase, StateDependentButtonTexts) {
   EXPECT_EQ(layer->str(8), GameApp::str(8));
   Profile::sounds = true;
 }
+
+// ---- the layer base's platform calls, through the stand-in Java VM
+
+class LayerPlatform : public LayerBase {
+ protected:
+  void SetUp() override {
+    // Answered once by the first layer; set, so that no layer asks again during a test.
+    java_.ints["getVisibleFrameHeight"] = 1080;
+    LayerBase::SetUp();
+    Layer1::setSceneFactory(namedScene);
+    java_.calls.clear();
+  }
+  platformtest::FakeJava java_;
+};
+
+struct ConsentCase {
+  const char* name;
+  bool consentNeed;
+  bool formCanShow;
+  SceneType asked;
+  const char* shown;
+};
+
+const ConsentCase kConsentCases[] = {
+    {"FormDueOpensConsentInsteadOfTheTable", true, true, SCENE_GAME, "scene 1"},
+    {"FormDueOpensConsentInsteadOfTheMenu", true, true, SCENE_MAIN_MENU, "scene 1"},
+    {"FormDueOpensConsentWhateverWasAsked", true, true, SCENE_NONE, "scene 1"},
+    {"NeedWithoutAFormKeepsTheTable", true, false, SCENE_GAME, "scene 3"},
+    {"AFormWithoutNeedKeepsTheMenu", false, true, SCENE_MAIN_MENU, "scene 2"},
+    {"NoConsentDueKeepsTheTable", false, false, SCENE_GAME, "scene 3"},
+};
+
+class LayerConsent : public LayerPlatform, public testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(LayerConsent, StartSceneOpensTheConsentScreenWhileTheFormIsDue) {
+  java_.booleans["javaConsentNeed"] = GetParam().consentNeed;
+  java_.booleans["javaConsentFormCanShow"] = GetParam().formCanShow;
+  ProbeLayer* layer = screen("L");
+  layer->startScene(GetParam().asked);
+  host_.stepFrame(kFrame);
+  ASSERT_NE(director()->getRunningScene(), nullptr);
+  EXPECT_EQ(director()->getRunningScene()->getName(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerBase, LayerConsent, testing::ValuesIn(kConsentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LayerPlatform, InterstitialIsShownOnlyWhenThePlatformHasOne) {
+  java_.booleans["canShowSmartInterstitial"] = JNI_FALSE;
+  EXPECT_FALSE(Layer1::testInterstitial());
+  EXPECT_EQ(java_.invocations(), std::vector<std::string>{"canShowSmartInterstitial()"});
+  java_.calls.clear();
+  java_.booleans["canShowSmartInterstitial"] = JNI_TRUE;
+  EXPECT_TRUE(Layer1::testInterstitial());
+  EXPECT_EQ(java_.invocations(), (std::vector<std::string>{"canShowSmartInterstitial()", "smart_interstitial_show()"}));
+}
+
+struct ReviewCase {
+  const char* name;
+  CommandType command;
+  // What reaches the platform, in order: the rating page, then the consent check of a scene switch.
+  std::vector<std::string> platform;
+  const char* shown;  // the running scene afterwards
+};
+
+const ReviewCase kReviewCases[] = {
+    {"RateOpensTheRatingPage", CMD_RATE, {"javaCallRateGame()"}, ""},
+    {"RateFromTheDialogOpensItAndReturnsToTheMenu",
+     CMD_RATE_FROM_DIALOG,
+     {"javaCallRateGame()", "javaConsentNeed()"},
+     "scene 2"},
+    {"NeverRatesNothing", CMD_REVIEW_NEVER, {"javaConsentNeed()"}, "scene 2"},
+    {"LaterRatesNothing", CMD_REVIEW_LATER, {"javaConsentNeed()"}, "scene 2"},
+};
+
+class LayerReview : public LayerPlatform, public testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(LayerReview, AsksThePlatformForTheRatingPageOnlyWhenRating) {
+  ProbeLayer* layer = screen("L");
+  EXPECT_TRUE(layer->Layer1::command(GetParam().command, nullptr));
+  EXPECT_EQ(java_.invocations(), GetParam().platform);
+  host_.stepFrame(kFrame);
+  EXPECT_EQ(director()->getRunningScene()->getName(), GetParam().shown);
+  Profile::needSave = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerBase, LayerReview, testing::ValuesIn(kReviewCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- per-frame duties
 
