@@ -13,6 +13,7 @@
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ engine::Size labelRatio(int kind) {
 // No caption is ever higher than this, whatever the button's size.
 float maxLabelHeight() { return 0.055f * 1.25f * srect.size.height; }
 
-bool isTextId(int textId) { return textId >= 1 && textId <= Dialog::kLastTextId; }
+// Ids beyond the tables' last one, and 0, mean "the given text".
+bool isTextId(int textId) { return textId > TEXT_NONE && textId <= TEXT_LAST; }
 
 void placeRightEdge(engine::Node* node, float x) {
   node->setPositionX(x - getWidth(node) * (1 - node->getAnchorPoint().x));
@@ -136,7 +138,7 @@ SuitLook suitLookOf(int suit) {
 }
 
 // The jack, queen, king and ace are words of the language; 2 to 10 are digits.
-int faceTextId(int value) { return value >= 11 && value <= 14 ? 35 + (value - 11) : 0; }
+int faceTextId(int value) { return value >= 11 && value <= 14 ? TEXT_JACK + (value - 11) : TEXT_NONE; }
 
 }  // namespace
 

@@ -7,10 +7,11 @@
 #include "app/AppFixture.h"
 #include "engine/Files.h"
 #include "engine/Value.h"
+#include "ui/TextId.h"
 
 namespace {
 
-constexpr size_t kTableSize = 114;
+constexpr size_t kTableSize = TEXT_COUNT;
 const char* const kLanguages[] = {"en", "fr", "es", "de"};
 
 // The texts the code uses as formats, with the slots it fills, in order.
