@@ -8,6 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Types.h"
 #include "ui/Layer1.h"
+#include "ui/TextId.h"
 
 namespace engine {
 class Label;
@@ -76,8 +77,6 @@ class Dialog : public Layer1 {
   static constexpr int kDialogZOrder = 16;
   static constexpr int kCaptionZOrder = 12;
   static constexpr float kRemoveDelaySeconds = 0.05f;
-  // Localised string ids run 1..113 in createText; 0 and anything beyond mean "the given text".
-  static constexpr int kLastTextId = 113;
   static constexpr const char* kDefaultFont = "fonts/Anton-Regular.ttf";
   static constexpr const char* kCardFont = "fonts/FreeSansBold.otf";
 
@@ -88,10 +87,10 @@ class Dialog : public Layer1 {
   static Dialog* create(CommandDelegate* delegate, const std::string& name, DialogType kind, int param);
   // The height kept for the bottom buttons: 0.09 of crect in portrait, the banner in landscape.
   static float getBottomBannerHeight();
-  // Layer name base, title and back text ids of a kind; 0 means no plate or no button.
+  // Layer name base, title and back text ids of a kind; TEXT_NONE means no plate or no button.
   static const char* getDialogName(DialogType kind);
-  static int getTitleTextId(DialogType kind);
-  static int getBackTextId(DialogType kind);
+  static TextId getTitleTextId(DialogType kind);
+  static TextId getBackTextId(DialogType kind);
 
   // Lifecycle (Dialog.cpp)
   void show();
@@ -201,6 +200,21 @@ class Dialog : public Layer1 {
   DialogType kind = DLG_NONE;
 
  private:
+  // Everything that depends on the kind, one row per kind.
+  struct KindInfo {
+    DialogType kind;
+    // The layer name base.
+    const char* name;
+    // TEXT_NONE: no title plate, no back button.
+    TextId titleTextId;
+    TextId backTextId;
+    // Fills the body; null for a kind without one.
+    void (Dialog::*initBody)();
+  };
+  static const KindInfo kKinds[];
+  static const KindInfo kUnknownKind;
+  static const KindInfo& infoOf(DialogType kind);
+
   // Runs the kind's body function.
   void initBody();
   // Between hide and the removal: the page must not be rebuilt, or its removal would be dropped with the body.
