@@ -43,6 +43,7 @@ class GameApp : public engine::Application {
   static constexpr size_t kOldSaveLength = 11;
   // "sounds/%s.ogg" is composed in a buffer of this size, so names may have 40 characters at most.
   static constexpr size_t kSoundPathBuffer = 52;
+  // The loading step that opens the first screen; the steps before it fill the splash's bar.
   static constexpr int kFirstScreenStep = 17;
   static constexpr int64_t kStepPaceMillis = 200;
   static constexpr int64_t kStepSleepCapMillis = 500;

@@ -84,6 +84,8 @@ ProgressBar3* Splash::getProgressBar() const {
 void Splash::think(float) {
   // Without an application there is nothing to load: the splash just stands still.
   const bool goesOn = app != nullptr && app->startStep(stepCounter) != 0;
+  // The bar is full when the step that opens the first screen is reached.
+  constexpr int kShownSteps = GameApp::kFirstScreenStep;
   ++stepCounter;
   stepCounter = std::min(stepCounter, kShownSteps);
   const int progress = std::min(stepCounter * 100 / kShownSteps, 100);
