@@ -42,31 +42,31 @@ enum DialogType : uint32_t {
 };
 
 // Button kinds of Dialog::createButton: pictures, cap insets, mirroring and label placement.
-enum ButtonKind : int {
-  BUTTON_DUMMY = -1,
-  BUTTON_MAIN = 0,
-  BUTTON_BACK = 1,
-  BUTTON_RIGHT = 2,
-  BUTTON_RIGHT_MIRRORED = 3,
-  BUTTON_TITLE = 4,
-  BUTTON_RIGHT_FLIPPED = 5,
-  BUTTON_RIGHT_TURNED = 6,
-  BUTTON_ARROW_UP = 7,
-  BUTTON_ARROW_DOWN = 8,
-  BUTTON_ARROW_LEFT = 9,
-  BUTTON_ARROW_RIGHT = 10,
-  BUTTON_FRAME = 11,
-  BUTTON_SCROLL = 12,
-  BUTTON_CARD = 13,
+enum class ButtonKind : int {
+  Dummy = -1,
+  Main = 0,
+  Back = 1,
+  Right = 2,
+  RightMirrored = 3,
+  Title = 4,
+  RightFlipped = 5,
+  RightTurned = 6,
+  ArrowUp = 7,
+  ArrowDown = 8,
+  ArrowLeft = 9,
+  ArrowRight = 10,
+  Frame = 11,
+  Scroll = 12,
+  Card = 13,
 };
 
-// Caption styles of Dialog::createButton.
-enum ButtonLabelStyle : int {
-  LABEL_NONE = -1,
-  LABEL_FONT = 0,
-  LABEL_SYSTEM = 1,
-  LABEL_FONT_OUTLINED = 2,
-  LABEL_SYSTEM_OUTLINED = 3,
+// Caption styles of Dialog::createButton: the font, and whether the caption has a shadow and an outline.
+enum class LabelStyle : int {
+  None = -1,
+  Font = 0,
+  System = 1,
+  FontOutlined = 2,
+  SystemOutlined = 3,
 };
 
 class Dialog : public Layer1 {
@@ -128,7 +128,7 @@ class Dialog : public Layer1 {
   // A size axis > 0 is the wanted size (never below the picture's fixed borders), -2 follows the picture's
   // aspect, a height of -1 grows with the wrapped caption. fontScale <= 0 means 0.7.
   static MenuItemImageZoom2* createButton(int textId, const std::string& text, const engine::MenuCallback& callback,
-                                          int kind, engine::Size size, int style, float fontScale = 0,
+                                          ButtonKind kind, engine::Size size, LabelStyle style, float fontScale = 0,
                                           bool underline = false);
   static MenuItemImageZoom2* createButtonMain(int textId, const std::string& text, const engine::MenuCallback& callback,
                                               int command);

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr const char* kThinkKey = "TextPanel::think";
-constexpr int kUpArrowKind = 7;
-constexpr int kDownArrowKind = 8;
 constexpr float kLineHeightShare = 0.055f * 1.25f;
 constexpr float kArrowHeightShare = 0.08f;
 constexpr float kWrapShare = 0.95f;
@@ -53,9 +51,9 @@ bool TextPanel::init(int textId, const std::string& text, float width, float hei
   textLabel = makeLabel(textId, text, kWhite);
   frame = Dialog::createFrame(engine::Size(width, height));
   upArrow = Dialog::createButton(
-      0, "", [this](engine::RefCounted*) { scrollUp(); }, kUpArrowKind, engine::Size(), 0);
+      0, "", [this](engine::RefCounted*) { scrollUp(); }, ButtonKind::ArrowUp, engine::Size(), LabelStyle::Font);
   downArrow = Dialog::createButton(
-      0, "", [this](engine::RefCounted*) { scrollDown(); }, kDownArrowKind, engine::Size(), 0);
+      0, "", [this](engine::RefCounted*) { scrollDown(); }, ButtonKind::ArrowDown, engine::Size(), LabelStyle::Font);
   scrollView = engine::ScrollView::create();
   if (arrowMenu == nullptr || textLabel == nullptr || frame == nullptr || upArrow == nullptr || downArrow == nullptr ||
       scrollView == nullptr) {

@@ -49,7 +49,7 @@ class Languages : public uitest::UiFixture {
   static MenuItemImageZoom2* button(int textId) {
     // Narrow, so that the caption's width limit binds in every language.
     return Dialog::createButton(
-        textId, "", [](engine::RefCounted*) {}, BUTTON_MAIN, engine::Size(120, 80), LABEL_FONT);
+        textId, "", [](engine::RefCounted*) {}, ButtonKind::Main, engine::Size(120, 80), LabelStyle::Font);
   }
   static engine::Label* caption(MenuItemImageZoom2* item) {
     return dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag));
@@ -101,7 +101,7 @@ TEST_F(Languages, ButtonCaptionsFollowTheirIdOrTheirState) {
   sound->setTag(CMD_SOUND);
   caption(sound)->setString(Layer1::getButtonText(CMD_SOUND));
   MenuItemImageZoom2* literal = Dialog::createButton(
-      0, "OK", [](engine::RefCounted*) {}, BUTTON_MAIN, engine::Size(300, 80), LABEL_FONT);
+      0, "OK", [](engine::RefCounted*) {}, ButtonKind::Main, engine::Size(300, 80), LabelStyle::Font);
   for (MenuItemImageZoom2* item : {byId, sound, literal}) layer_->addChild(item);
   const std::string englishSound = caption(sound)->getString();
 
