@@ -68,12 +68,7 @@ class RecordingLayer : public Layer1 {
  public:
   static RecordingLayer* create() {
     auto* layer = new RecordingLayer();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
   }
   bool procLayer(ProcLayerType type, int value) override {
     record(std::string("procLayer ") + procLayerName(type) + " " + std::to_string(value));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameApp.h"
+#include "engine/RefCounted.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "ui/Dialog.h"
@@ -25,12 +26,7 @@ engine::Scene* Splash::scene() {
 
 Splash* Splash::create() {
   auto* layer = new Splash();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::autoreleasedOrNull(layer, layer->init());
 }
 
 bool Splash::init() {

@@ -40,12 +40,7 @@ Dialog* Dialog::dlgShow(Layer1* layer, DialogType kind, int param) {
 
 Dialog* Dialog::create(CommandDelegate* delegate, const std::string& name, DialogType kind, int param) {
   auto* dialog = new Dialog();
-  if (!dialog->init(delegate, name, kind, param)) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  return dialog;
+  return engine::autoreleasedOrNull(dialog, dialog->init(delegate, name, kind, param));
 }
 
 float Dialog::getBottomBannerHeight() {

@@ -39,12 +39,7 @@ constexpr const char* kCommandKey = "menuCallback2";
 
 Layer1* Layer1::create() {
   auto* layer = new Layer1();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::autoreleasedOrNull(layer, layer->init());
 }
 
 Layer1::Layer1() : registrySerial(++nextRegistrySerial) {

@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/NineSliceSprite.h"
+#include "engine/RefCounted.h"
 #include "engine/ScrollView.h"
 #include "ui/Dialog.h"
 #include "ui/MenuItemImageZoom2.h"
@@ -25,12 +26,7 @@ const engine::Color3B kWhite{255, 255, 255};
 
 TextPanel* TextPanel::create(int textId, const std::string& text, float width, float height) {
   auto* panel = new TextPanel();
-  if (!panel->init(textId, text, width, height)) {
-    delete panel;
-    return nullptr;
-  }
-  panel->autorelease();
-  return panel;
+  return engine::autoreleasedOrNull(panel, panel->init(textId, text, width, height));
 }
 
 bool TextPanel::init(int textId, const std::string& text, float width, float height) {

@@ -22,12 +22,7 @@ class Opener : public Layer1 {
  public:
   static Opener* create() {
     auto* layer = new Opener();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
   }
   void pause(bool paused) override {
     Layer1::pause(paused);

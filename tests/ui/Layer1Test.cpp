@@ -32,12 +32,7 @@ class ProbeLayer : public Layer1 {
  public:
   static ProbeLayer* create(const std::string& name, uitest::Transcript& log) {
     auto* layer = new ProbeLayer(name, log);
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
   }
 
   bool command(CommandType type, MenuItemImageZoom* item) override {
@@ -80,12 +75,8 @@ class ProbeItem : public MenuItemImageZoom2 {
  public:
   static ProbeItem* create(engine::MenuCallback callback, uitest::Transcript& log) {
     auto* item = new ProbeItem(log);
-    if (!item->initWithNormalImage("panel_menu.png", nullptr, nullptr, std::move(callback))) {
-      delete item;
-      return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::autoreleasedOrNull(
+        item, item->initWithNormalImage("panel_menu.png", nullptr, nullptr, std::move(callback)));
   }
 
  protected:
