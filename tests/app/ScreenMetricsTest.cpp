@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/View.h"
+#include "platform/FakeJava.h"
 
 namespace {
 
@@ -276,6 +277,46 @@ TEST_F(Rotation, TabletFlagIsKeptFromLaunch) {
   host_->stepFrame();
   EXPECT_TRUE(isLandscape);
   expectRect(srect, 0, 0, 1365.33f, 768);
+}
+
+// The advert banner as the platform reports it, through the stand-in Java VM.
+class RotationWithBanner : public Rotation {
+ protected:
+  void setBanner(float fraction) { java_.floats["getBannerAdHeightPercent"] = fraction; }
+  // Constructed before the launch, so the application talks to it from the start.
+  platformtest::FakeJava java_;
+};
+
+TEST_F(RotationWithBanner, TheBannerIsMeasuredAgainForTheNewOrientation) {
+  setBanner(0.08f);
+  start({1080, 1920});
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.08f * 1365.33f, kTolerance);
+  EXPECT_NEAR(app_->bottomInset, app_->bannerHeight, kTolerance);
+
+  host_->resizeFrame(1920, 1080);
+  host_->stepFrame();
+  // Landscape: the banner is measured against the shorter visible height and takes nothing from the area.
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.08f * 768, kTolerance);
+  EXPECT_EQ(app_->bottomInset, 0);
+  expectRect(srect, 0, 0, 1365.33f, 768);
+
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.08f * 1365.33f, kTolerance);
+  EXPECT_NEAR(app_->bottomInset, app_->bannerHeight, kTolerance);
+  expectRect(srect, 0, 0, 768, 1365.33f - app_->bannerHeight);
+}
+
+TEST_F(RotationWithBanner, ABannerShownAfterLaunchIsKeptClearOfAtTheNextRotation) {
+  start({1920, 1080});
+  ASSERT_EQ(app_->bannerHeight, 0);
+  setBanner(0.1f);
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.1f * 1365.33f, kTolerance);
+  EXPECT_NEAR(app_->bottomInset, app_->bannerHeight, kTolerance);
+  EXPECT_NEAR(app_->areaTop, 1365.33f, kTolerance);
+  expectRect(srect, 0, 0, 768, 1365.33f - app_->bannerHeight);
 }
 
 }  // namespace

@@ -595,6 +595,27 @@ TEST_F(DialogFramework, RotationRebuildsTheOpenDialog) {
 
 class PortraitDialogFramework : public uitest::PortraitDialogFixture {};
 
+// The page and its buttons follow the bottom inset the banner takes in portrait, and drop it in landscape.
+TEST_F(PortraitDialogFramework, RotationWithABannerMovesTheMenuToTheNewInset) {
+  java_.floats["getBannerAdHeightPercent"] = 0.08f;
+  app_->doRotate(1080, 1920);
+  const float inset = app_->bottomInset;
+  ASSERT_GT(inset, 100);
+  Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getLayerMenu()->getPosition(), engine::Vec2(0, inset));
+
+  app_->doRotate(1920, 1080);
+  ASSERT_EQ(app_->bottomInset, 0);
+  EXPECT_EQ(dialog->getLayerMenu()->getPosition(), engine::Vec2(0, 0));
+  EXPECT_NEAR(getPosRight(dialog->getBackButton()), srect.getMaxX(), 0.01f);
+
+  app_->doRotate(1080, 1920);
+  EXPECT_NEAR(app_->bottomInset, inset, 0.01f);
+  EXPECT_EQ(dialog->getLayerMenu()->getPosition(), engine::Vec2(0, app_->bottomInset));
+  EXPECT_EQ(dialog->getBody()->getPosition(), engine::Vec2(srect.getMidX(), srect.getMidY()));
+}
+
 TEST_F(PortraitDialogFramework, BottomBannerIsAShareOfTheContent) {
   ASSERT_FALSE(isLandscape);
   EXPECT_FLOAT_EQ(Dialog::getBottomBannerHeight(), 0.09f * crect.size.height);
