@@ -119,6 +119,48 @@ TEST_F(Languages, ButtonCaptionsFollowTheirIdOrTheirState) {
   EXPECT_EQ(caption(literal)->getString(), "OK");
 }
 
+TEST_F(Languages, StateCaptionIsRebuiltInTheFontTheLanguageNeeds) {
+  // As the options dialog makes it: the caption shows the state text.
+  MenuItemImageZoom2* sound = Dialog::createButton(
+      0, Layer1::getButtonText(CMD_SOUND), [](engine::RefCounted*) {}, ButtonKind::Main, engine::Size(300, 80),
+      LabelStyle::Font);
+  sound->setTag(CMD_SOUND);
+  layer_->addChild(sound);
+  ASSERT_FALSE(caption(sound)->isSystemFont());
+  Profile::lang = "ja";
+  Layer1::updateLanguage(layer_);
+  ASSERT_NE(caption(sound), nullptr);
+  EXPECT_TRUE(caption(sound)->isSystemFont());
+  EXPECT_EQ(caption(sound)->getString(), Layer1::getButtonText(CMD_SOUND));
+  EXPECT_EQ(caption(sound)->getFontConfig().fontFilePath, Dialog::kDefaultFont);
+}
+
+// A label whose initial vertical scale and height limit are marked, scaled to (2, 1) meanwhile: the walk puts
+// the initial scale back (keeping the aspect) and then holds the label to its height, for a plain label and for
+// a button's caption alike.
+TEST_F(Languages, RelabelRestoresTheInitialScaleThenTheHeightLimit) {
+  MenuItemImageZoom2* item = button(14);
+  layer_->addChild(item);
+  engine::Label* plain = Dialog::createText(15, "");
+  layer_->addChild(plain);
+  for (engine::Label* label : {caption(item), plain}) {
+    ASSERT_NE(label, nullptr);
+    label->setName("appstr:" + std::to_string(getLabelAppStrID(label)));
+    setLabelInitScaleY(label, 0.5f);
+    setLabelMaxHeight(label, 15, false);
+    label->setScaleX(2);
+    label->setScaleY(1);
+    ASSERT_GT(getHeight(label), 15);
+  }
+  Layer1::updateLanguage(layer_);
+  for (engine::Label* label : {caption(item), plain}) {
+    // (2, 1) back to (1, 0.5), then shrunk on both axes to the height limit.
+    EXPECT_NEAR(getHeight(label), 15, kEps) << label->getString();
+    EXPECT_NEAR(label->getScaleX(), 2 * label->getScaleY(), 1e-4f) << label->getString();
+    EXPECT_LT(label->getScaleY(), 0.5f) << label->getString();
+  }
+}
+
 TEST_F(Languages, SystemFontLanguageRebuildsWordsButKeepsTimes) {
   engine::Node* holder = engine::Node::create();
   layer_->addChild(holder);

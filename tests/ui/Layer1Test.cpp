@@ -4,12 +4,15 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/GameApp.h"
 #include "engine/Files.h"
+#include "engine/HeadlessHost.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
@@ -55,6 +58,9 @@ class ProbeLayer : public Layer1 {
     log_.add(name_ + " touch");
     return true;
   }
+  void onTouchMoved(engine::Touch*, engine::Event*) override { log_.add(name_ + " moved"); }
+  void onTouchEnded(engine::Touch*, engine::Event*) override { log_.add(name_ + " ended"); }
+  void onTouchCancelled(engine::Touch*, engine::Event*) override { log_.add(name_ + " cancelled"); }
   void onKeyReleased(engine::KeyCode, engine::Event*) override { log_.add(name_ + " key"); }
 
   std::function<void(CommandType)> onCommand;
@@ -349,6 +355,8 @@ TEST_F(LayerBase, MenusSitAboveTheLayerAndAreFoundByTag) {
   layer->createMenus();
   ASSERT_NE(layer->getMenusNode(), nullptr);
   EXPECT_EQ(layer->getMenusNode()->getLocalZOrder(), Layer1::kMenusZOrder);
+  EXPECT_EQ(layer->getMenusNode()->getPosition(), engine::Vec2(0, 0));
+  EXPECT_EQ(layer->getLayerMenu()->getPositionX(), 0);
   EXPECT_EQ(layer->getLayerMenu()->getParent(), layer->getMenusNode());
   EXPECT_EQ(layer->getLayerMenu()->getPositionY(), app != nullptr ? app->bottomInset : 0.0f);
   EXPECT_EQ(layer->getMenusNode()->getChildrenCount(), 1u) << "created once";
@@ -383,13 +391,40 @@ TEST_F(LayerBase, FrontMostLayerTakesTheTouchAndSwallowsIt) {
   front->touchesEnable();
   EXPECT_TRUE(front->getMenusEnabled());
   host_.touchWorld(TouchPhase::Began, 0, {10, 10});
-  host_.touchWorld(TouchPhase::Ended, 0, {10, 10});
-  EXPECT_EQ(log_.text(), "front touch\n");
+  host_.touchWorld(TouchPhase::Moved, 0, {12, 12});
+  host_.touchWorld(TouchPhase::Ended, 0, {12, 12});
+  host_.touchWorld(TouchPhase::Began, 1, {10, 10});
+  host_.touchWorld(TouchPhase::Cancelled, 1, {10, 10});
+  EXPECT_EQ(log_.text(), "front touch\nfront moved\nfront ended\nfront touch\nfront cancelled\n")
+      << "every phase of a taken touch reaches the layer that took it";
+  log_.clear();
   front->touchesDisable();
   EXPECT_EQ(front->getTouchListener(), nullptr);
   EXPECT_FALSE(front->getMenusEnabled());
-  host_.touchWorld(TouchPhase::Began, 1, {10, 10});
-  EXPECT_EQ(log_.text(), "front touch\nback touch\n");
+  host_.touchWorld(TouchPhase::Began, 2, {10, 10});
+  EXPECT_EQ(log_.text(), "back touch\n");
+}
+
+// The base layer's began-handler refuses every touch, so a plain layer in front hides nothing behind it.
+TEST_F(LayerBase, APlainLayerLetsTouchesThrough) {
+  ProbeLayer* back = screen("back");
+  back->touchesEnable();
+  Layer1* plain = Layer1::create();
+  scene_->addChild(plain);
+  plain->touchesEnable();
+  host_.touchWorld(TouchPhase::Began, 0, {10, 10});
+  EXPECT_EQ(log_.text(), "back touch\n");
+}
+
+// Keys and touches are not delivered to a layer that is gone (the sanitizer build reports a read after free).
+TEST_F(LayerBase, ADestroyedLayerHearsNoMoreInput) {
+  ProbeLayer* layer = screen("L");
+  layer->touchesEnable();
+  host_.stepFrame(0);
+  layer->removeFromParent();
+  host_.key(engine::KeyCode::Back, false);
+  host_.touchWorld(TouchPhase::Began, 0, {10, 10});
+  EXPECT_EQ(log_.text(), "L destroyed\n");
 }
 
 TEST_F(LayerBase, KeysReachTheLayerOnlyWhileNotPaused) {
@@ -401,6 +436,26 @@ TEST_F(LayerBase, KeysReachTheLayerOnlyWhileNotPaused) {
   layer->pause(false);
   host_.key(engine::KeyCode::Back, false);
   EXPECT_EQ(log_.text(), "L key\nL pause\nL resume\nL key\n");
+}
+
+// A fresh process (the threadsafe style runs the statement in a new run of this program): the first layer ever
+// made asks the platform for the frame height, and the first layer name is numbered 1.
+TEST(LayerProcessStartDeathTest, FirstLayerAsksForTheFrameHeightAndTheFirstNameIsNumberedOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platformtest::FakeJava java;
+        java.ints["getVisibleFrameHeight"] = 1794;
+        engine::HeadlessHost host({1920, 1080}, "fresh");
+        uitest::TestApp application;
+        const bool launched = host.launch(application);
+        Layer1* layer = Layer1::create();
+        layer->setLayerName("A");
+        const bool fresh = launched && Layer1::sysHeight == 1794 && layer->getLayerName() == "A_1";
+        std::fprintf(stderr, "sysHeight %d, name %s\n", Layer1::sysHeight, layer->getLayerName().c_str());
+        std::_Exit(fresh ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "sysHeight 1794, name A_1");
 }
 
 TEST_F(LayerBase, FirstLayerAsksThePlatformForTheFrameHeightOnce) {
