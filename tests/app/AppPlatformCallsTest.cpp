@@ -77,6 +77,7 @@ struct RemoteRoundCase {
 
 const RemoteRoundCase kRemoteRoundCases[] = {
     {"APositiveValueIsTaken", 5, 5},
+    {"OneIsTaken", 1, 1},
     {"ZeroKeepsTheDefault", 0, 2},
     {"ANegativeValueKeepsTheDefault", -3, 2},
     {"TheLowThirtyTwoBitsCount", (jlong{1} << 32) + 4, 4},
