@@ -53,23 +53,19 @@ Character characterAt(const std::string& text, size_t at) {
   return {};
 }
 
-// The UTF-8 bytes of a code point; a surrogate half gets the three bytes modified UTF-8 gives it.
-void append(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < kFirstSupplementary) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+// A character of the basic plane or a surrogate half, as the three bytes both spellings give it.
+void appendThreeBytes(std::string& out, uint32_t unit) {
+  out += static_cast<char>(0xE0 | (unit >> 12));
+  out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (unit & 0x3F));
+}
+
+// A character outside the basic plane, as standard UTF-8 spells it.
+void appendFourBytes(std::string& out, uint32_t code) {
+  out += static_cast<char>(0xF0 | (code >> 18));
+  out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (code & 0x3F));
 }
 
 }  // namespace
@@ -81,7 +77,7 @@ std::string toModifiedUtf8(const std::string& text) {
   while (at < text.size()) {
     const Character character = characterAt(text, at);
     if (character.length == 0) {
-      append(out, kReplacement);
+      appendThreeBytes(out, kReplacement);
       ++at;
       continue;
     }
@@ -89,8 +85,8 @@ std::string toModifiedUtf8(const std::string& text) {
       out += "\xC0\x80";
     } else if (character.code >= kFirstSupplementary) {
       const uint32_t offset = character.code - kFirstSupplementary;
-      append(out, kFirstHighSurrogate + (offset >> 10));
-      append(out, kFirstLowSurrogate + (offset & 0x3FF));
+      appendThreeBytes(out, kFirstHighSurrogate + (offset >> 10));
+      appendThreeBytes(out, kFirstLowSurrogate + (offset & 0x3FF));
     } else {
       out.append(text, at, character.length);
     }
@@ -107,22 +103,22 @@ std::string fromModifiedUtf8(const std::string& text) {
     const Character character = characterAt(text, at);
     if (character.length == 0) {
       // Only the lead byte goes; the bytes after it are read on their own.
-      append(out, kReplacement);
+      appendThreeBytes(out, kReplacement);
       ++at;
       continue;
     }
     if (isHighSurrogate(character.code) && at + character.length < text.size()) {
       const Character next = characterAt(text, at + character.length);
       if (next.length != 0 && isLowSurrogate(next.code)) {
-        append(out,
-               kFirstSupplementary + ((character.code - kFirstHighSurrogate) << 10) + (next.code - kFirstLowSurrogate));
+        appendFourBytes(out, kFirstSupplementary + ((character.code - kFirstHighSurrogate) << 10) +
+                                 (next.code - kFirstLowSurrogate));
         at += character.length + next.length;
         continue;
       }
     }
     if (isHighSurrogate(character.code) || isLowSurrogate(character.code)) {
       // A Java string may hold half a pair; standard UTF-8 has no spelling for it.
-      append(out, kReplacement);
+      appendThreeBytes(out, kReplacement);
     } else if (character.code == 0) {
       out += '\0';
     } else {

@@ -30,6 +30,18 @@ const SpellingCase kSpellingCases[] = {
     {"LastCharacter", "\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},
     {"LastBasicPlaneCharacter", "\xEF\xBF\xBF", "\xEF\xBF\xBF"},
     {"TwoEmojisInARow", "\xF0\x9F\x82\xA1\xF0\x9F\x98\x80", "\xED\xA0\xBC\xED\xB2\xA1\xED\xA0\xBD\xED\xB8\x80"},
+    // The edges of each length, and the characters on either side of the surrogate range.
+    {"FirstTwoByteCharacter", "\xC2\x80", "\xC2\x80"},
+    {"LastTwoByteCharacter", "\xDF\xBF", "\xDF\xBF"},
+    {"FirstThreeByteCharacter", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+    {"ThreeByteCharacterAfterTheFirstLead", "\xE1\x80\x80", "\xE1\x80\x80"},
+    {"LastCharacterBeforeTheSurrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+    {"FirstCharacterAfterTheSurrogates", "\xEE\x80\x80", "\xEE\x80\x80"},
+    {"FourByteCharacterAfterTheFirstLead", "\xF1\x80\x80\x80", "\xED\xA3\x80\xED\xB0\x80"},
+    // A character's bytes are read as one: what follows it is still seen for what it is.
+    {"ZeroAtTheEnd", "ab\0"s, "ab\xC0\x80"},
+    {"ZeroAfterATwoByteCharacter", "\xC3\xA9\0"s, "\xC3\xA9\xC0\x80"},
+    {"ZeroAfterAThreeByteCharacter", "\xE2\x99\xA0\0"s, "\xE2\x99\xA0\xC0\x80"},
 };
 
 class TextSpelling : public testing::TestWithParam<SpellingCase> {};
@@ -70,6 +82,16 @@ const IncomingCase kIncomingCases[] = {
     {"CutOffSequence", "x\xE2\x99", "x" + kReplacement + kReplacement},
     {"OverlongSlash", "\xC0\xAF", kReplacement + kReplacement},
     {"ByteThatNeverStartsACharacter", "\xFF", kReplacement},
+    {"TwoLowHalves", "\xED\xB0\x80\xED\xB0\x80", kReplacement + kReplacement},
+    {"LowHalfAfterAnotherCharacter", "A\xED\xB8\x80", "A" + kReplacement},
+    {"SequenceCutByAnotherCharacter", "x\xE2\x99y", "x" + kReplacement + kReplacement + "y"},
+    {"TwoByteLeadWithoutItsContinuation",
+     "\xC3"
+     "A",
+     kReplacement + "A"},
+    {"OverlongThreeByteSlash", "\xE0\x80\xAF", kReplacement + kReplacement + kReplacement},
+    {"OverlongFourByteSequence", "\xF0\x8F\xBF\xBF", kReplacement + kReplacement + kReplacement + kReplacement},
+    {"LeadBeyondTheLastCharacter", "\xF5\x80\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},
     // Standard four-byte sequences are not what the VM hands out, but they are read as the characters they are.
     {"StandardFourByteSequence", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
 };
@@ -90,6 +112,9 @@ TEST(TextEncoding, MalformedOutgoingBytesBecomeReplacementCharacters) {
   EXPECT_EQ(toModifiedUtf8("x\xF0\x9F"), "x" + kReplacement + kReplacement);
   EXPECT_EQ(toModifiedUtf8("\xF4\x90\x80\x80"), kReplacement + kReplacement + kReplacement + kReplacement)
       << "beyond U+10FFFF";
+  EXPECT_EQ(toModifiedUtf8("\xF5\x80\x80\x80"), kReplacement + kReplacement + kReplacement + kReplacement);
+  EXPECT_EQ(toModifiedUtf8("\xE0\x80\xAF"), kReplacement + kReplacement + kReplacement) << "overlong";
+  EXPECT_EQ(toModifiedUtf8("x\xE2\x99y"), "x" + kReplacement + kReplacement + "y");
 }
 
 struct CutCase {
