@@ -81,10 +81,6 @@ const Dialog::KindInfo& Dialog::infoOf(DialogType kind) {
   return kUnknownKind;
 }
 
-const char* Dialog::getDialogName(DialogType kind) { return infoOf(kind).name; }
-TextId Dialog::getTitleTextId(DialogType kind) { return infoOf(kind).titleTextId; }
-TextId Dialog::getBackTextId(DialogType kind) { return infoOf(kind).backTextId; }
-
 Dialog::~Dialog() = default;
 
 bool Dialog::init(CommandDelegate* opener, const std::string&, DialogType type, int value) {

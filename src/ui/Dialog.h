@@ -87,10 +87,6 @@ class Dialog : public Layer1 {
   static Dialog* create(CommandDelegate* delegate, const std::string& name, DialogType kind, int param);
   // The height kept for the bottom buttons: 0.09 of crect in portrait, the banner in landscape.
   static float getBottomBannerHeight();
-  // Layer name base, title and back text ids of a kind; TEXT_NONE means no plate or no button.
-  static const char* getDialogName(DialogType kind);
-  static TextId getTitleTextId(DialogType kind);
-  static TextId getBackTextId(DialogType kind);
 
   // Lifecycle (Dialog.cpp)
   void show();

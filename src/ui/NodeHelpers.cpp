@@ -432,8 +432,8 @@ T* createSprite(const char* name) {
 template engine::Sprite* createSprite<engine::Sprite>(const char* name);
 template engine::NineSliceSprite* createSprite<engine::NineSliceSprite>(const char* name);
 
-engine::Node* replaceNodeKeepingLook(Node* old, Node* fresh) {
-  if (old == nullptr || fresh == nullptr) return fresh;
+void replaceNodeKeepingLook(Node* old, Node* fresh) {
+  if (old == nullptr || fresh == nullptr) return;
   // The parent may hold the old node's last reference; it is read up to the end.
   engine::RefPtr<Node> keepOld(old);
   fresh->setAnchorPoint(old->getAnchorPoint());
@@ -449,7 +449,6 @@ engine::Node* replaceNodeKeepingLook(Node* old, Node* fresh) {
     parent->removeChild(old, true);
     parent->addChild(fresh, z);
   }
-  return fresh;
 }
 
 engine::Sprite* changeSprite(engine::Sprite* sprite, const char* name) {

@@ -276,6 +276,7 @@ TEST_F(DialogFactories, CaptionStylesChooseFontAndEffects) {
     EXPECT_EQ(caption->hasShadow(), c.outlined) << "style " << static_cast<int>(c.style);
     // Outline width follows the font scale: 0.7 (the default) gives 2 points.
     EXPECT_EQ(caption->getOutlineSize(), c.outlined ? 2 : -1) << "style " << static_cast<int>(c.style);
+    EXPECT_FALSE(caption->isBold()) << "style " << static_cast<int>(c.style);
     EXPECT_EQ(caption->getColor(), (engine::Color3B{255, 255, 255}));
   }
   EXPECT_EQ(captionOf(button(ButtonKind::Main, {300, 80}, LabelStyle::None)), nullptr);

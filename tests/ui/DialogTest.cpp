@@ -9,6 +9,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "game/Game.h"
+#include "platform/AppEventQueue.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
@@ -82,9 +83,20 @@ TEST_F(DialogFramework, ShowBuildsThePageAndPausesTheOpener) {
   auto* background = dynamic_cast<engine::Sprite*>(body->getChildren().front());
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->getSourceName(), "fon.png");
-  // The square felt covers the whole page.
+  // The square felt covers the whole page: in landscape it is fitted to the screen's width, centred.
   EXPECT_GE(getHeight(background), srect.size.height - 0.01f);
-  EXPECT_GE(getWidth(background), srect.size.width - 0.01f);
+  EXPECT_NEAR(getWidth(background), srect.size.width, 0.01f);
+  EXPECT_EQ(background->getPosition(), engine::Vec2(srect.size.width * 0.5f, srect.size.height * 0.5f));
+}
+
+// A dialog carries the layer base's per-frame duties while it is open: queued layer messages reach it.
+TEST_F(DialogFramework, AnOpenDialogDrainsTheAppEventQueue) {
+  Dialog* dialog = Dialog::dlgShow(opener_, DLG_SEARCH_OPPONENT, -1);
+  ASSERT_NE(dialog, nullptr);
+  GameApp::pushEvent(EVENT_PROC_LAYERS, PROC_ONLINE_STATE, 3);
+  EXPECT_TRUE(dialog->isDialogVisible());
+  step(1);
+  EXPECT_FALSE(dialog->isDialogVisible()) << "the search ended without a match";
 }
 
 TEST_F(DialogFramework, StackedDialogsCountPauses) {

@@ -271,6 +271,9 @@ TEST_P(RecreateLabel, RebuildsOnlyWhenTheFontNoLongerSuits) {
   label->setAnchorPoint(engine::Vec2(0, 1));
   label->setPosition(5, 6);
   label->setRotation(90);
+  label->setLetterSpacing(3);
+  label->setUnderline(true);
+  label->setOpacity(128);
   layer_->addChild(label, 4, 33);
   const size_t children = layer_->getChildren().size();
 
@@ -295,6 +298,9 @@ TEST_P(RecreateLabel, RebuildsOnlyWhenTheFontNoLongerSuits) {
   EXPECT_EQ(result->getAnchorPoint(), engine::Vec2(0, 1));
   EXPECT_EQ(result->getPosition(), engine::Vec2(5, 6));
   EXPECT_FLOAT_EQ(result->getRotation(), 90);
+  EXPECT_FLOAT_EQ(result->getLetterSpacing(), 3);
+  EXPECT_TRUE(result->isUnderline());
+  EXPECT_EQ(result->getOpacity(), 128);
   EXPECT_EQ(result->getLocalZOrder(), 4);
 }
 

@@ -232,6 +232,7 @@ TEST_F(TextPanelTest, LinedRowsHangEachEntryFromItsRow) {
   const float view = 400 - kBorders;
   const std::vector<engine::Label*> rows = lines(panel);
   ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(panel->getTextLabel()->getString(), " ") << "the lines' holder shows no text of its own";
   for (size_t j = 0; j < rows.size(); ++j) {
     ASSERT_NE(rows[j], nullptr);
     EXPECT_EQ(rows[j]->getColor(), colours[j]) << j;
@@ -240,6 +241,23 @@ TEST_F(TextPanelTest, LinedRowsHangEachEntryFromItsRow) {
     EXPECT_FLOAT_EQ(rows[j]->getScaleY(), rows[0]->getScaleY()) << j;
   }
   EXPECT_NEAR(panel->getTextSize().height, getPosTop(rows[0]) - getPosBottom(rows[2]), kEps);
+}
+
+TEST_F(TextPanelTest, LinedLinesAboveTheLastKeepToTheWrapWidth) {
+  TextPanel* panel = addPanel(0, "", 600, 400);
+  panel->setTextLined(true, TextPanel::TextLinedStacked, 0.5f);
+  panel->addText(0, longText(12));
+  panel->addText(0, "Last");
+  const std::vector<engine::Label*> rows = lines(panel);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_LE(getWidth(rows[0]), 0.95f * (600 - kBorders) + kEps);
+}
+
+TEST_F(TextPanelTest, LinedWithoutEntriesIsOneEmptyLineAsWideAsTheView) {
+  TextPanel* panel = addPanel(0, "", 600, 400);
+  panel->setTextLined(true, TextPanel::TextLinedStacked, 0.5f);
+  EXPECT_NEAR(panel->getTextSize().width, 600 - kBorders, kEps);
+  EXPECT_NEAR(panel->getTextSize().height, getHeight(panel->getTextLabel()), kEps);
 }
 
 TEST_F(TextPanelTest, LinedStackedRisesFromTheBottomWithTheGap) {
