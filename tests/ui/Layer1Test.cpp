@@ -490,8 +490,8 @@ TEST_F(LayerBase, StateDependentButtonTexts) {
 class LayerPlatform : public LayerBase {
  protected:
   void SetUp() override {
-    // Answered once by the first layer; set, so that no layer asks again during a test.
-    java_.ints["getVisibleFrameHeight"] = 1080;
+    // Asked only by the first layer of the process; known already, so that no layer of a test asks.
+    Layer1::sysHeight = 1080;
     LayerBase::SetUp();
     Layer1::setSceneFactory(namedScene);
     java_.calls.clear();

@@ -454,6 +454,7 @@ TEST_F(Pictures, ChangeSpriteTakesOverLookPlaceAndChildren) {
   engine::Sprite* old = createSprite<engine::Sprite>("panel_menu.png");
   old->setAnchorPoint(Vec2(0, 1));
   old->setPosition(12, 34);
+  old->setContentSize(Size(40, 30));
   old->setScaleX(2);
   old->setScaleY(3);
   old->setColor(Color3BInt(0x102030));
@@ -480,6 +481,7 @@ TEST_F(Pictures, ChangeSpriteTakesOverLookPlaceAndChildren) {
   EXPECT_EQ(fresh->getLocalZOrder(), 5);
   EXPECT_EQ(fresh->getAnchorPoint(), Vec2(0, 1));
   EXPECT_EQ(fresh->getPosition(), Vec2(12, 34));
+  EXPECT_EQ(fresh->getContentSize(), Size(40, 30));
   EXPECT_FLOAT_EQ(fresh->getScaleX(), 2);
   EXPECT_FLOAT_EQ(fresh->getScaleY(), 3);
   EXPECT_EQ(fresh->getColor(), (engine::Color3B{0x10, 0x20, 0x30}));
