@@ -239,6 +239,7 @@ TEST_F(TextPanelTest, LinedRowsHangEachEntryFromItsRow) {
     EXPECT_NEAR(getPosTop(rows[j]), static_cast<float>(3 - j) * view / 3, kEps) << j;
     EXPECT_NEAR(rows[j]->getPositionX(), (600 - kBorders) / 2, kEps) << j;
     EXPECT_FLOAT_EQ(rows[j]->getScaleY(), rows[0]->getScaleY()) << j;
+    EXPECT_NEAR(rows[j]->getScaleX(), rows[j]->getScaleY(), 1e-4f) << j << ": fitted to the row keeping its aspect";
   }
   EXPECT_NEAR(panel->getTextSize().height, getPosTop(rows[0]) - getPosBottom(rows[2]), kEps);
 }
