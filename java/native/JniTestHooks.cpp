@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "platform/PlatformCalls.h"
 #include "platform/PlatformNatives.h"
+#include "platform/TextEncoding.h"
 #include "ui/Layer1.h"
 #include "ui/ProcLayerType.h"
 
@@ -67,12 +68,7 @@ class RecordingLayer : public Layer1 {
  public:
   static RecordingLayer* create() {
     auto* layer = new RecordingLayer();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
   }
   bool procLayer(ProcLayerType type, int value) override {
     record(std::string("procLayer ") + procLayerName(type) + " " + std::to_string(value));
@@ -258,7 +254,7 @@ std::string utf8(JNIEnv* env, jstring text) {
   if (text == nullptr) return std::string();
   const char* chars = env->GetStringUTFChars(text, nullptr);
   if (chars == nullptr) return std::string();
-  std::string result(chars);
+  std::string result = fromModifiedUtf8(chars);
   env->ReleaseStringUTFChars(text, chars);
   return result;
 }

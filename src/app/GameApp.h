@@ -1,12 +1,12 @@
 #pragma once
 // The application object: launch and the paced loading steps, background and foreground, screen metrics and
 // rotation, sound effects, the document directory, the localised texts and the app event queue's front door.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/PendingOrientation.h"
 #include "engine/Application.h"
 #include "engine/Types.h"
 #include "ui/SceneType.h"
@@ -43,6 +43,7 @@ class GameApp : public engine::Application {
   static constexpr size_t kOldSaveLength = 11;
   // "sounds/%s.ogg" is composed in a buffer of this size, so names may have 40 characters at most.
   static constexpr size_t kSoundPathBuffer = 52;
+  // The loading step that opens the first screen; the steps before it fill the splash's bar.
   static constexpr int kFirstScreenStep = 17;
   static constexpr int64_t kStepPaceMillis = 200;
   static constexpr int64_t kStepSleepCapMillis = 500;
@@ -149,9 +150,9 @@ class GameApp : public engine::Application {
 
  private:
   SceneType firstScreen = SCENE_NONE;
-  // The orientation of the newest size change still waiting for the engine thread: -1 none, 0 portrait,
-  // 1 landscape. Written by the screen-size hook, which may run on another thread.
-  std::atomic<int> pendingOrientation{-1};
+  // The size change still waiting for the engine thread, taken by the screen-size hook (any thread) and
+  // cleared by the engine thread once applied.
+  PendingOrientation pendingOrientation;
 
   // Opens the first real screen; until the screens exist a scene with a plain layer base stands in for both.
   void openFirstScreen();

@@ -36,6 +36,7 @@ void GameApp::applyFrameMetrics() {
   visibleWidth = visible.width;
   visibleHeight = visible.height;
   bannerHeight = bannerHeightFor(systemGetBannerAdHeightPercent(), visibleHeight);
+  pendingOrientation.settle(isLandscape);
 }
 
 void GameApp::updateAllSizes() {
@@ -61,20 +62,18 @@ void GameApp::updateAllSizes() {
 }
 
 void GameApp::onScreenSizeChanged(int width, int height) {
-  const int wanted = height < width ? 1 : 0;
-  // While a change waits, every change replaces it, so turning back before the frame is not lost.
-  if (pendingOrientation.load() < 0 && isLandscape == (wanted == 1)) return;
-  pendingOrientation.store(wanted);
+  // Compared with where the screens are heading, not with isLandscape: while a rotation is being applied
+  // isLandscape may still be the old value, and turning back meanwhile must not be taken for "no change".
+  const uint32_t ticket = pendingOrientation.request(height < width);
+  if (ticket == 0) return;
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   // Only the latest change matters: an older one still waiting would lay the screens out twice.
   scheduler->dropQueuedFunctions();
   // Through the global, so a change still queued when the application goes does not reach a dead object.
-  scheduler->runOnEngineThread([width, height, wanted] {
+  scheduler->runOnEngineThread([width, height, ticket] {
     if (app == nullptr) return;
-    // Left alone when a change of the other orientation arrived meanwhile: that one is queued next.
-    int expected = wanted;
-    app->pendingOrientation.compare_exchange_strong(expected, -1);
     app->doRotate(width, height);
+    app->pendingOrientation.applied(ticket);
   });
 }
 

@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/TimeSource.h"
 
 namespace engine {
 
 namespace {
-
-constexpr double kTimeEpsilon = 1e-6;
 
 template <class T>
 T* autoreleased(T* action) {
@@ -50,7 +49,7 @@ void TimedAction::startWithTarget(Node* target) {
 double TimedAction::advance(double dt) {
   if (isDone()) return dt;
   elapsed_ += dt;
-  if (duration_ <= 0 || elapsed_ >= double(duration_) - kTimeEpsilon) {
+  if (duration_ <= 0 || elapsed_ >= double(duration_) - kTimeTolerance) {
     setDone();
     update(1);
     // Negative when it ended within the tolerance short of its duration: the next step of a sequence

@@ -50,7 +50,7 @@ bool HeadlessHost::stepFrame(float dt) {
 int HeadlessHost::runFor(double seconds, float dt) {
   int frames = 0;
   double elapsed = 0;
-  while (elapsed < seconds - 1e-6) {
+  while (elapsed < seconds - kTimeTolerance) {
     bool goOn = stepFrame(dt);
     ++frames;
     elapsed += dt;

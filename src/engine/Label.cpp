@@ -25,15 +25,6 @@ Font* loadFontFile(const std::string& file) {
 
 uint8_t modulate(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
 
-Label* finish(Label* label, bool ok) {
-  if (!ok) {
-    label->release();
-    return nullptr;
-  }
-  label->autorelease();
-  return label;
-}
-
 }  // namespace
 
 // Creation --------------------------------------------------------------------
@@ -45,7 +36,7 @@ Label* Label::createFromFontFile(const std::string& text, const std::string& fon
   if (font == nullptr) return nullptr;
   auto* label = new Label();
   label->fontConfig_ = FontConfig{fontFile, size};
-  return finish(label, label->initWithFont(text, font, size, dimensions, hAlign, vAlign));
+  return autoreleasedOrNull(label, label->initWithFont(text, font, size, dimensions, hAlign, vAlign));
 }
 
 Label* Label::createFromSystemFont(const std::string& text, const std::string& fontName, float size,
@@ -62,7 +53,7 @@ Label* Label::createFromSystemFont(const std::string& text, const std::string& f
   label->systemFont_ = true;
   label->systemFontName_ = fontName;
   label->fontConfig_ = FontConfig{"", size};
-  return finish(label, label->initWithFont(text, font, size, dimensions, hAlign, vAlign));
+  return autoreleasedOrNull(label, label->initWithFont(text, font, size, dimensions, hAlign, vAlign));
 }
 
 void Label::registerSystemFont(const std::string& name, const std::string& fontFile) { systemFonts()[name] = fontFile; }

@@ -4,12 +4,9 @@
 #include <cassert>
 
 #include "engine/Node.h"
+#include "engine/TimeSource.h"
 
 namespace engine {
-
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
 
 Scheduler::Scheduler() = default;
 
@@ -131,7 +128,7 @@ void Scheduler::update(float dt) {
     std::shared_ptr<std::function<void(float)>> callback = timer->callback;
     if (timer->once) {
       timer->elapsed += dt;
-      if (timer->elapsed < timer->delay - kTimeEpsilon) continue;
+      if (timer->elapsed < timer->delay - kTimeTolerance) continue;
       double sum = timer->elapsed;
       kill(*timer);  // removed first, so the callback may schedule the key again
       (*callback)(float(sum));

@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
+#include "engine/TimeSource.h"
 #include "engine/backend/RenderBackend.h"
 
 namespace engine {
@@ -87,7 +88,7 @@ void ScrollView::scrollToPercent(float percent, float seconds, bool attenuated) 
 void ScrollView::update(float dt) {
   if (!scrolling_) return;
   scrollElapsed_ += dt;
-  if (scrollElapsed_ >= scrollDuration_ - 1e-6) {
+  if (scrollElapsed_ >= scrollDuration_ - kTimeTolerance) {
     stopScroll();
     inner_->setPosition(Vec2{0, scrollToY_});
     return;

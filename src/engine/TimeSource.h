@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// Seconds by which a time may fall short of a deadline and still count as reaching it: frame times are floats, so
+// a timer, an action, a scroll or a host run of many frames would otherwise end a frame late.
+inline constexpr double kTimeTolerance = 1e-6;
+
 // Wall clock (milliseconds since the epoch), monotonic clock (nanoseconds) and sleep.
 class TimeSource {
  public:

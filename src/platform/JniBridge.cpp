@@ -3,45 +3,12 @@
 
 #include <jni.h>
 
-#include <cstdint>
-
 #include "engine/Application.h"
 #include "platform/PlatformCalls.h"
 
 namespace {
 
 jclass cachedClass = nullptr;
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed sequence at `at`, or 0 for malformed bytes and overlong forms. Text that came
-// from Java as modified UTF-8 is let through: its two-byte zero and its surrogates, three bytes each.
-size_t sequenceLength(const std::string& text, size_t at) {
-  const auto byte = [&text](size_t index) { return static_cast<unsigned char>(text[index]); };
-  const unsigned char lead = byte(at);
-  const size_t left = text.size() - at;
-  if (lead < 0x80) return 1;
-  if (lead == 0xC0) return left >= 2 && byte(at + 1) == 0x80 ? 2 : 0;
-  if (lead >= 0xC2 && lead <= 0xDF) return left >= 2 && isContinuation(byte(at + 1)) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || !isContinuation(byte(at + 1)) || !isContinuation(byte(at + 2))) return 0;
-    return lead == 0xE0 && byte(at + 1) < 0xA0 ? 0 : 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (left < 4 || !isContinuation(byte(at + 1)) || !isContinuation(byte(at + 2)) || !isContinuation(byte(at + 3)))
-      return 0;
-    if (lead == 0xF0 && byte(at + 1) < 0x90) return 0;
-    if (lead == 0xF4 && byte(at + 1) > 0x8F) return 0;
-    return 4;
-  }
-  return 0;
-}
-
-void appendThreeBytes(std::string& out, uint32_t unit) {
-  out += static_cast<char>(0xE0 | (unit >> 12));
-  out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (unit & 0x3F));
-}
 
 }  // namespace
 
@@ -107,34 +74,4 @@ std::string jstring2string(JNIEnv* env, jstring text) {
   }
   env->DeleteLocalRef(stringClass);
   return result;
-}
-
-std::string toModifiedUtf8(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t length = sequenceLength(text, at);
-    if (length == 0) {
-      appendThreeBytes(out, 0xFFFD);
-      ++at;
-    } else if (length == 1 && text[at] == '\0') {
-      out += "\xC0\x80";
-      ++at;
-    } else if (length == 4) {
-      const auto byte = [&text](size_t index) {
-        return static_cast<uint32_t>(static_cast<unsigned char>(text[index]));
-      };
-      const uint32_t code = ((byte(at) & 0x07) << 18) | ((byte(at + 1) & 0x3F) << 12) | ((byte(at + 2) & 0x3F) << 6) |
-                            (byte(at + 3) & 0x3F);
-      const uint32_t offset = code - 0x10000;
-      appendThreeBytes(out, 0xD800 + (offset >> 10));
-      appendThreeBytes(out, 0xDC00 + (offset & 0x3FF));
-      at += 4;
-    } else {
-      out.append(text, at, length);
-      at += length;
-    }
-  }
-  return out;
 }

@@ -21,7 +21,3 @@ jclass FindClass(JNIEnv* env);
 void releaseCachedClass();
 // UTF-8 text through the string's own getBytes("UTF-8"); a null string gives the empty text.
 std::string jstring2string(JNIEnv* env, jstring text);
-// The text in the VM's modified UTF-8, as NewStringUTF reads it: characters outside the basic plane become
-// surrogate pairs of three bytes each, the zero character two bytes, and malformed bytes U+FFFD. Text already in
-// modified UTF-8 (as the natives receive it) stays as it is.
-std::string toModifiedUtf8(const std::string& text);

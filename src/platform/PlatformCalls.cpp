@@ -4,11 +4,11 @@
 
 #include <jni.h>
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "platform/JniBridge.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -187,8 +187,9 @@ void setLogEventObserver(LogEventObserver observer) { logEventObserver() = std::
 std::string systemGetVersion() {
   StaticMethod method("javaGetVersion", "()Ljava/lang/String;");
   if (!method) return std::string();
-  const std::string answer = method.callString();
-  const size_t length = std::min(answer.size(), sizeof version - 1);
+  // Cut whole characters only: half a character would show as a replacement mark in the about dialog.
+  const std::string answer = cutAtCharacterBoundary(method.callString(), sizeof version - 1);
+  const size_t length = answer.size();
   std::memcpy(version, answer.data(), length);
   version[length] = '\0';
   return version;

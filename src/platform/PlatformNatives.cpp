@@ -10,6 +10,7 @@
 #include "platform/AppEventQueue.h"
 #include "platform/JniBridge.h"
 #include "platform/PlatformCalls.h"
+#include "platform/TextEncoding.h"
 #include "storage/Scores.h"
 #include "ui/ProcLayerType.h"
 
@@ -25,7 +26,8 @@ void forward(const Callback& callback, const Value& value) {
   if (callback) callback(value);
 }
 
-// The text handlers get the string's characters for the duration of the call only; they copy what they keep.
+// The VM hands out modified UTF-8; the handlers get the standard UTF-8 every other text of the core is in, as a
+// copy, so the string's characters are released before the handler runs.
 template <void (*Handler)(const std::string&)>
 void JNICALL withText(JNIEnv* env, jobject, jstring text) {
   if (env == nullptr || text == nullptr) {
@@ -34,8 +36,9 @@ void JNICALL withText(JNIEnv* env, jobject, jstring text) {
   }
   const char* chars = env->GetStringUTFChars(text, nullptr);
   if (chars == nullptr) return;  // Out of memory: an OutOfMemoryError is already pending for the caller.
-  Handler(std::string(chars));
+  const std::string received = fromModifiedUtf8(chars);
   env->ReleaseStringUTFChars(text, chars);
+  Handler(received);
 }
 
 template <void (*Handler)()>

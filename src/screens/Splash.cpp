@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameApp.h"
+#include "engine/RefCounted.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "ui/Dialog.h"
@@ -25,12 +26,7 @@ engine::Scene* Splash::scene() {
 
 Splash* Splash::create() {
   auto* layer = new Splash();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::autoreleasedOrNull(layer, layer->init());
 }
 
 bool Splash::init() {
@@ -84,6 +80,8 @@ ProgressBar3* Splash::getProgressBar() const {
 void Splash::think(float) {
   // Without an application there is nothing to load: the splash just stands still.
   const bool goesOn = app != nullptr && app->startStep(stepCounter) != 0;
+  // The bar is full when the step that opens the first screen is reached.
+  constexpr int kShownSteps = GameApp::kFirstScreenStep;
   ++stepCounter;
   stepCounter = std::min(stepCounter, kShownSteps);
   const int progress = std::min(stepCounter * 100 / kShownSteps, 100);

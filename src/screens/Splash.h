@@ -11,9 +11,6 @@ class ProgressBar3;
 
 class Splash : public engine::Layer {
  public:
-  // The bar reaches 100 % after this many steps.
-  static constexpr int kShownSteps = 17;
-
   // A new scene holding a new splash; the scene stays empty when the splash cannot be built.
   static engine::Scene* scene();
   // Null when the layer cannot be built.

@@ -23,44 +23,6 @@ bool (*Dialog::searchOpponentIsComputer)() = nullptr;
 namespace {
 
 constexpr uint32_t kKindMask = 0xFF000000u;
-constexpr int kCloseText = 7;
-
-struct KindInfo {
-  DialogType kind;
-  const char* name;
-  int titleTextId;
-  int backTextId;
-};
-
-const KindInfo kKinds[] = {
-    {DLG_INSTRUCTIONS, "DLG_INSTRUCTIONS", 9, 7},
-    {DLG_BEST_RESULTS, "DLG_BEST_RESULTS", 10, 7},
-    {DLG_OPTIONS, "DLG_OPTIONS", 11, 7},
-    {DLG_RULES, "DLG_RULES", 15, 7},
-    {DLG_ABOUT, "DLG_ABOUT", 16, 7},
-    {DLG_DIFFICULTY, "DLG_DIFFICULTY", 18, 7},
-    {DLG_NEW_GAME, "DLG_NEW_GAME", 8, 32},
-    {DLG_GAME_OVER_SCORES, "DLG_GAME_OVER_SCORES", 59, 58},
-    {DLG_LEAVE_REVIEW, "DLG_LEAVE_REVIEW", 0, 0},
-    {DLG_SEARCH_OPPONENT, "DLG_SEARCH_OPPONENT", 8, 7},
-    {DLG_MULTIPLAYER_MENU, "DLG_MULTIPLAYER_MENU", 104, 7},
-    {DLG_MULTIPLAYER_RULES, "DLG_MULTIPLAYER_RULES", 15, 7},
-    {DLG_MULTIPLAYER_LEADERBOARD, "DLG_MULTIPLAYER_LEADERBOARD", 105, 7},
-    {DLG_MULTIPLAYER_DELETE_ACC, "DLG_MULTIPLAYER_DELETE_ACC", 99, 32},
-    {DLG_MULTIPLAYER_REWARD, "DLG_MULTIPLAYER_REWARD", 109, 7},
-    {DLG_NO_CONNECTION, "DLG_NO_CONNECTION", 104, 7},
-};
-
-// A kind outside the list still gets a working page with a back button.
-const KindInfo kUnknownKind{DLG_NONE, "ERROR", 0, kCloseText};
-
-const KindInfo& infoOf(DialogType kind) {
-  const auto top = static_cast<uint32_t>(kind) & kKindMask;
-  for (const KindInfo& info : kKinds) {
-    if (static_cast<uint32_t>(info.kind) == top) return info;
-  }
-  return kUnknownKind;
-}
 
 bool hasNetwork() { return systemGetNetworkState() >= 0; }
 
@@ -78,12 +40,7 @@ Dialog* Dialog::dlgShow(Layer1* layer, DialogType kind, int param) {
 
 Dialog* Dialog::create(CommandDelegate* delegate, const std::string& name, DialogType kind, int param) {
   auto* dialog = new Dialog();
-  if (!dialog->init(delegate, name, kind, param)) {
-    delete dialog;
-    return nullptr;
-  }
-  dialog->autorelease();
-  return dialog;
+  return engine::autoreleasedOrNull(dialog, dialog->init(delegate, name, kind, param));
 }
 
 float Dialog::getBottomBannerHeight() {
@@ -91,9 +48,38 @@ float Dialog::getBottomBannerHeight() {
   return app != nullptr ? app->bannerHeight : 0.0f;
 }
 
-const char* Dialog::getDialogName(DialogType kind) { return infoOf(kind).name; }
-int Dialog::getTitleTextId(DialogType kind) { return infoOf(kind).titleTextId; }
-int Dialog::getBackTextId(DialogType kind) { return infoOf(kind).backTextId; }
+const Dialog::KindInfo Dialog::kKinds[] = {
+    {DLG_INSTRUCTIONS, "DLG_INSTRUCTIONS", TEXT_INSTRUCTIONS, TEXT_BACK, &Dialog::init_dlg_instructions},
+    {DLG_BEST_RESULTS, "DLG_BEST_RESULTS", TEXT_BEST_RESULTS, TEXT_BACK, &Dialog::init_dlg_best_results},
+    {DLG_OPTIONS, "DLG_OPTIONS", TEXT_OPTIONS, TEXT_BACK, &Dialog::init_dlg_options},
+    {DLG_RULES, "DLG_RULES", TEXT_RULES, TEXT_BACK, &Dialog::init_dlg_rules},
+    {DLG_ABOUT, "DLG_ABOUT", TEXT_ABOUT, TEXT_BACK, &Dialog::init_dlg_about},
+    {DLG_DIFFICULTY, "DLG_DIFFICULTY", TEXT_DIFFICULTY, TEXT_BACK, &Dialog::init_dlg_difficulty},
+    {DLG_NEW_GAME, "DLG_NEW_GAME", TEXT_NEW_GAME, TEXT_CANCEL, &Dialog::init_dlg_new_game},
+    {DLG_GAME_OVER_SCORES, "DLG_GAME_OVER_SCORES", TEXT_GAME_OVER, TEXT_GAME_OVER_BACK,
+     &Dialog::init_dlg_game_over_scores},
+    {DLG_LEAVE_REVIEW, "DLG_LEAVE_REVIEW", TEXT_NONE, TEXT_NONE, &Dialog::init_dlg_leave_review},
+    {DLG_SEARCH_OPPONENT, "DLG_SEARCH_OPPONENT", TEXT_NEW_GAME, TEXT_BACK, &Dialog::init_dlg_search_opponent},
+    {DLG_MULTIPLAYER_MENU, "DLG_MULTIPLAYER_MENU", TEXT_ONLINE_GAME, TEXT_BACK, &Dialog::init_dlg_multiplayer},
+    {DLG_MULTIPLAYER_RULES, "DLG_MULTIPLAYER_RULES", TEXT_RULES, TEXT_BACK, &Dialog::init_dlg_multiplayer_rules},
+    {DLG_MULTIPLAYER_LEADERBOARD, "DLG_MULTIPLAYER_LEADERBOARD", TEXT_LEADERBOARD, TEXT_BACK,
+     &Dialog::init_dlg_multiplayer_leaderboard},
+    {DLG_MULTIPLAYER_DELETE_ACC, "DLG_MULTIPLAYER_DELETE_ACC", TEXT_DELETE_ACCOUNT, TEXT_CANCEL,
+     &Dialog::init_dlg_multiplayer_delete_account},
+    {DLG_MULTIPLAYER_REWARD, "DLG_MULTIPLAYER_REWARD", TEXT_REWARD, TEXT_BACK, &Dialog::init_dlg_multiplayer_reward},
+    {DLG_NO_CONNECTION, "DLG_NO_CONNECTION", TEXT_ONLINE_GAME, TEXT_BACK, &Dialog::init_dlg_no_connection},
+};
+
+// A kind outside the list still gets a working page with a back button.
+const Dialog::KindInfo Dialog::kUnknownKind{DLG_NONE, "ERROR", TEXT_NONE, TEXT_BACK, nullptr};
+
+const Dialog::KindInfo& Dialog::infoOf(DialogType kind) {
+  const auto top = static_cast<uint32_t>(kind) & kKindMask;
+  for (const KindInfo& info : kKinds) {
+    if (static_cast<uint32_t>(info.kind) == top) return info;
+  }
+  return kUnknownKind;
+}
 
 Dialog::~Dialog() = default;
 
@@ -121,11 +107,11 @@ void Dialog::initUI() {
   if (kind == DLG_MULTIPLAYER_LEADERBOARD) systemGetCurrentTournament(0, 0);
   setLayerName(info.name, static_cast<uint32_t>(kind));
 
-  if (info.titleTextId != 0) {
+  if (info.titleTextId != TEXT_NONE) {
     titlePlate = createButtonHead(info.titleTextId, std::string(), getMenuCallback(), kTitleTag);
     if (titlePlate != nullptr && layerMenu != nullptr) layerMenu->addChild(titlePlate);
   }
-  if (info.backTextId != 0) {
+  if (info.backTextId != TEXT_NONE) {
     backButton = createButtonBack(info.backTextId, std::string(), getMenuCallback(), CMD_BACK);
     if (backButton != nullptr && layerMenu != nullptr) layerMenu->addChild(backButton);
   }
@@ -146,58 +132,7 @@ void Dialog::initUI() {
 }
 
 void Dialog::initBody() {
-  switch (kind) {
-    case DLG_INSTRUCTIONS:
-      init_dlg_instructions();
-      break;
-    case DLG_BEST_RESULTS:
-      init_dlg_best_results();
-      break;
-    case DLG_OPTIONS:
-      init_dlg_options();
-      break;
-    case DLG_RULES:
-      init_dlg_rules();
-      break;
-    case DLG_ABOUT:
-      init_dlg_about();
-      break;
-    case DLG_DIFFICULTY:
-      init_dlg_difficulty();
-      break;
-    case DLG_NEW_GAME:
-      init_dlg_new_game();
-      break;
-    case DLG_GAME_OVER_SCORES:
-      init_dlg_game_over_scores();
-      break;
-    case DLG_LEAVE_REVIEW:
-      init_dlg_leave_review();
-      break;
-    case DLG_SEARCH_OPPONENT:
-      init_dlg_search_opponent();
-      break;
-    case DLG_MULTIPLAYER_MENU:
-      init_dlg_multiplayer();
-      break;
-    case DLG_MULTIPLAYER_RULES:
-      init_dlg_multiplayer_rules();
-      break;
-    case DLG_MULTIPLAYER_LEADERBOARD:
-      init_dlg_multiplayer_leaderboard();
-      break;
-    case DLG_MULTIPLAYER_DELETE_ACC:
-      init_dlg_multiplayer_delete_account();
-      break;
-    case DLG_MULTIPLAYER_REWARD:
-      init_dlg_multiplayer_reward();
-      break;
-    case DLG_NO_CONNECTION:
-      init_dlg_no_connection();
-      break;
-    case DLG_NONE:
-      break;
-  }
+  if (const auto body = infoOf(kind).initBody) (this->*body)();
 }
 
 // Lifecycle

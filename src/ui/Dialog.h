@@ -8,6 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Types.h"
 #include "ui/Layer1.h"
+#include "ui/TextId.h"
 
 namespace engine {
 class Label;
@@ -41,31 +42,31 @@ enum DialogType : uint32_t {
 };
 
 // Button kinds of Dialog::createButton: pictures, cap insets, mirroring and label placement.
-enum ButtonKind : int {
-  BUTTON_DUMMY = -1,
-  BUTTON_MAIN = 0,
-  BUTTON_BACK = 1,
-  BUTTON_RIGHT = 2,
-  BUTTON_RIGHT_MIRRORED = 3,
-  BUTTON_TITLE = 4,
-  BUTTON_RIGHT_FLIPPED = 5,
-  BUTTON_RIGHT_TURNED = 6,
-  BUTTON_ARROW_UP = 7,
-  BUTTON_ARROW_DOWN = 8,
-  BUTTON_ARROW_LEFT = 9,
-  BUTTON_ARROW_RIGHT = 10,
-  BUTTON_FRAME = 11,
-  BUTTON_SCROLL = 12,
-  BUTTON_CARD = 13,
+enum class ButtonKind : int {
+  Dummy = -1,
+  Main = 0,
+  Back = 1,
+  Right = 2,
+  RightMirrored = 3,
+  Title = 4,
+  RightFlipped = 5,
+  RightTurned = 6,
+  ArrowUp = 7,
+  ArrowDown = 8,
+  ArrowLeft = 9,
+  ArrowRight = 10,
+  Frame = 11,
+  Scroll = 12,
+  Card = 13,
 };
 
-// Caption styles of Dialog::createButton.
-enum ButtonLabelStyle : int {
-  LABEL_NONE = -1,
-  LABEL_FONT = 0,
-  LABEL_SYSTEM = 1,
-  LABEL_FONT_OUTLINED = 2,
-  LABEL_SYSTEM_OUTLINED = 3,
+// Caption styles of Dialog::createButton: the font, and whether the caption has a shadow and an outline.
+enum class LabelStyle : int {
+  None = -1,
+  Font = 0,
+  System = 1,
+  FontOutlined = 2,
+  SystemOutlined = 3,
 };
 
 class Dialog : public Layer1 {
@@ -76,8 +77,6 @@ class Dialog : public Layer1 {
   static constexpr int kDialogZOrder = 16;
   static constexpr int kCaptionZOrder = 12;
   static constexpr float kRemoveDelaySeconds = 0.05f;
-  // Localised string ids run 1..113 in createText; 0 and anything beyond mean "the given text".
-  static constexpr int kLastTextId = 113;
   static constexpr const char* kDefaultFont = "fonts/Anton-Regular.ttf";
   static constexpr const char* kCardFont = "fonts/FreeSansBold.otf";
 
@@ -88,10 +87,6 @@ class Dialog : public Layer1 {
   static Dialog* create(CommandDelegate* delegate, const std::string& name, DialogType kind, int param);
   // The height kept for the bottom buttons: 0.09 of crect in portrait, the banner in landscape.
   static float getBottomBannerHeight();
-  // Layer name base, title and back text ids of a kind; 0 means no plate or no button.
-  static const char* getDialogName(DialogType kind);
-  static int getTitleTextId(DialogType kind);
-  static int getBackTextId(DialogType kind);
 
   // Lifecycle (Dialog.cpp)
   void show();
@@ -129,7 +124,7 @@ class Dialog : public Layer1 {
   // A size axis > 0 is the wanted size (never below the picture's fixed borders), -2 follows the picture's
   // aspect, a height of -1 grows with the wrapped caption. fontScale <= 0 means 0.7.
   static MenuItemImageZoom2* createButton(int textId, const std::string& text, const engine::MenuCallback& callback,
-                                          int kind, engine::Size size, int style, float fontScale = 0,
+                                          ButtonKind kind, engine::Size size, LabelStyle style, float fontScale = 0,
                                           bool underline = false);
   static MenuItemImageZoom2* createButtonMain(int textId, const std::string& text, const engine::MenuCallback& callback,
                                               int command);
@@ -201,6 +196,21 @@ class Dialog : public Layer1 {
   DialogType kind = DLG_NONE;
 
  private:
+  // Everything that depends on the kind, one row per kind.
+  struct KindInfo {
+    DialogType kind;
+    // The layer name base.
+    const char* name;
+    // TEXT_NONE: no title plate, no back button.
+    TextId titleTextId;
+    TextId backTextId;
+    // Fills the body; null for a kind without one.
+    void (Dialog::*initBody)();
+  };
+  static const KindInfo kKinds[];
+  static const KindInfo kUnknownKind;
+  static const KindInfo& infoOf(DialogType kind);
+
   // Runs the kind's body function.
   void initBody();
   // Between hide and the removal: the page must not be rebuilt, or its removal would be dropped with the body.

@@ -2,6 +2,7 @@
 // screens share pictures, cap insets, fonts and label fitting.
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <string>
 
 #include "app/CommonHelpers.h"
@@ -13,6 +14,7 @@
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ struct ButtonLook {
 
 const ButtonLook kDummyLook{"dummy.png", nullptr, {}, false, false, true, LabelShift::None};
 
-// Indexed by kind 0..13; kind -1 (and anything unknown) is kDummyLook.
+// Indexed by the kind's number, 0..13; ButtonKind::Dummy (and anything unknown) is kDummyLook.
 const ButtonLook kButtonLooks[] = {
     {"panel_menu_back.png", "panel_menu.png", {45, 30, 51, 22}, false, false, true, LabelShift::None},
     {"panel_softbutton_top.png",
@@ -79,25 +81,41 @@ const ButtonLook kButtonLooks[] = {
     {"cards.png", nullptr, {20, 20, 73, 106}, false, false, false, LabelShift::None},
 };
 
-const ButtonLook& lookOf(int kind) {
-  assert(kind >= BUTTON_DUMMY && kind <= BUTTON_CARD && "Dialog::createButton(): unknown button kind");
-  if (kind < 0 || kind > BUTTON_CARD) return kDummyLook;
-  return kButtonLooks[kind];
+const ButtonLook& lookOf(ButtonKind kind) {
+  const int index = static_cast<int>(kind);
+  assert(index >= static_cast<int>(ButtonKind::Dummy) && index < static_cast<int>(std::size(kButtonLooks)) &&
+         "Dialog::createButton(): unknown button kind");
+  if (index < 0 || index >= static_cast<int>(std::size(kButtonLooks))) return kDummyLook;
+  return kButtonLooks[index];
 }
 
-bool isArrow(int kind) { return kind >= BUTTON_ARROW_UP && kind <= BUTTON_ARROW_RIGHT; }
+bool isArrow(ButtonKind kind) {
+  return kind == ButtonKind::ArrowUp || kind == ButtonKind::ArrowDown || kind == ButtonKind::ArrowLeft ||
+         kind == ButtonKind::ArrowRight;
+}
 
-// The share of the button a caption may cover.
-engine::Size labelRatio(int kind) {
-  if (kind == BUTTON_FRAME) return {0.72f, 0.51f};
-  if (kind >= BUTTON_BACK && kind <= BUTTON_RIGHT_TURNED) return {0.9f, 0.65f};
-  return {0.9f, 0.51f};
+// The share of the button a caption may cover: the soft buttons give it more height.
+engine::Size labelRatio(ButtonKind kind) {
+  switch (kind) {
+    case ButtonKind::Frame:
+      return {0.72f, 0.51f};
+    case ButtonKind::Back:
+    case ButtonKind::Right:
+    case ButtonKind::RightMirrored:
+    case ButtonKind::Title:
+    case ButtonKind::RightFlipped:
+    case ButtonKind::RightTurned:
+      return {0.9f, 0.65f};
+    default:
+      return {0.9f, 0.51f};
+  }
 }
 
 // No caption is ever higher than this, whatever the button's size.
 float maxLabelHeight() { return 0.055f * 1.25f * srect.size.height; }
 
-bool isTextId(int textId) { return textId >= 1 && textId <= Dialog::kLastTextId; }
+// Ids beyond the tables' last one, and 0, mean "the given text".
+bool isTextId(int textId) { return textId > TEXT_NONE && textId <= TEXT_LAST; }
 
 void placeRightEdge(engine::Node* node, float x) {
   node->setPositionX(x - getWidth(node) * (1 - node->getAnchorPoint().x));
@@ -136,14 +154,15 @@ SuitLook suitLookOf(int suit) {
 }
 
 // The jack, queen, king and ace are words of the language; 2 to 10 are digits.
-int faceTextId(int value) { return value >= 11 && value <= 14 ? 35 + (value - 11) : 0; }
+int faceTextId(int value) { return value >= 11 && value <= 14 ? TEXT_JACK + (value - 11) : TEXT_NONE; }
 
 }  // namespace
 
 MenuItemImageZoom2* Dialog::createButton(int textId, const std::string& text, const engine::MenuCallback& callback,
-                                         int kind, engine::Size size, int style, float fontScale, bool underline) {
+                                         ButtonKind kind, engine::Size size, LabelStyle style, float fontScale,
+                                         bool underline) {
   const ButtonLook& look = lookOf(kind);
-  if (!look.label) style = LABEL_NONE;
+  if (!look.label) style = LabelStyle::None;
 
   MenuItemImageZoom2* item = MenuItemImageZoom2::create(look.normal, look.pressed, nullptr, callback);
   if (item == nullptr) return nullptr;
@@ -153,7 +172,7 @@ MenuItemImageZoom2* Dialog::createButton(int textId, const std::string& text, co
       slice->setFlippedY(look.flipY);
     }
   }
-  if (kind == BUTTON_SCROLL) {
+  if (kind == ButtonKind::Scroll) {
     item->addNormalImage("scrollfade.png");
     item->setNormalImageSwap(true);
   }
@@ -171,9 +190,9 @@ MenuItemImageZoom2* Dialog::createButton(int textId, const std::string& text, co
   if (fontScale <= 0) fontScale = 0.7f;
   const float outlineScale = fontScale / 0.7f;
   engine::Label* label = nullptr;
-  if (style >= LABEL_FONT && style <= LABEL_SYSTEM_OUTLINED) {
-    const bool systemFont = style == LABEL_SYSTEM || style == LABEL_SYSTEM_OUTLINED;
-    const bool outlined = style == LABEL_FONT_OUTLINED || style == LABEL_SYSTEM_OUTLINED;
+  if (style != LabelStyle::None) {
+    const bool systemFont = style == LabelStyle::System || style == LabelStyle::SystemOutlined;
+    const bool outlined = style == LabelStyle::FontOutlined || style == LabelStyle::SystemOutlined;
     label = createText(textId, text, engine::Color3B{255, 255, 255}, fontScale, 0, outlined, false,
                        systemFont ? "Arial" : kDefaultFont, engine::Color4B(0, 0, 0, 255), outlineScale, underline);
   }
@@ -240,7 +259,7 @@ MenuItemImageZoom2* Dialog::createButtonMain(int textId, const std::string& text
                                              int command) {
   const engine::Size size = isLandscape ? engine::Size(0.3f * srect.size.width, 0.12f * srect.size.height)
                                         : engine::Size(0.85f * srect.size.width, 0.1f * srect.size.height);
-  MenuItemImageZoom2* item = createButton(textId, text, callback, BUTTON_MAIN, size, LABEL_FONT);
+  MenuItemImageZoom2* item = createButton(textId, text, callback, ButtonKind::Main, size, LabelStyle::Font);
   if (item != nullptr) item->setTag(command);
   return item;
 }
@@ -249,7 +268,7 @@ MenuItemImageZoom2* Dialog::createButtonBack(int textId, const std::string& text
                                              int command) {
   const engine::Size size = isLandscape ? engine::Size(0.25f * crect.size.width, 0.13f * crect.size.height)
                                         : engine::Size(0.35f * crect.size.width, 0.09f * crect.size.height);
-  MenuItemImageZoom2* item = createButton(textId, text, callback, BUTTON_BACK, size, LABEL_FONT);
+  MenuItemImageZoom2* item = createButton(textId, text, callback, ButtonKind::Back, size, LabelStyle::Font);
   if (item == nullptr) return nullptr;
   placeRightEdge(item, srect.getMaxX());
   placeBottomEdge(item, srect.getMinY());
@@ -268,7 +287,7 @@ MenuItemImageZoom2* Dialog::createButtonHead(int textId, const std::string& text
                                              int command) {
   const engine::Size size = isLandscape ? engine::Size(0.21f * srect.size.width, 0.1f * srect.size.height)
                                         : engine::Size(0.5f * srect.size.width, 0.09f * crect.size.height);
-  MenuItemImageZoom2* item = createButton(textId, text, callback, BUTTON_TITLE, size, LABEL_FONT);
+  MenuItemImageZoom2* item = createButton(textId, text, callback, ButtonKind::Title, size, LabelStyle::Font);
   if (item == nullptr) return nullptr;
   item->setPositionX(crect.getMidX());
   placeTopEdge(item, crect.getMaxY());
@@ -279,7 +298,7 @@ MenuItemImageZoom2* Dialog::createButtonHead(int textId, const std::string& text
 
 MenuItemImageZoom2* Dialog::createButtonFrame(int textId, const std::string& text, const engine::MenuCallback& callback,
                                               int command, engine::Size size) {
-  MenuItemImageZoom2* item = createButton(textId, text, callback, BUTTON_FRAME, size, LABEL_FONT);
+  MenuItemImageZoom2* item = createButton(textId, text, callback, ButtonKind::Frame, size, LabelStyle::Font);
   if (item != nullptr) item->setTag(command);
   return item;
 }
@@ -287,7 +306,8 @@ MenuItemImageZoom2* Dialog::createButtonFrame(int textId, const std::string& tex
 MenuItemImageZoom2* Dialog::createButtonScroll(int textId, const std::string& text,
                                                const engine::MenuCallback& callback, int command) {
   const float height = isLandscape ? 0.15f * srect.size.height : 0.19f * srect.size.width;
-  MenuItemImageZoom2* item = createButton(textId, text, callback, BUTTON_SCROLL, engine::Size(-2, height), LABEL_FONT);
+  MenuItemImageZoom2* item =
+      createButton(textId, text, callback, ButtonKind::Scroll, engine::Size(-2, height), LabelStyle::Font);
   if (item == nullptr) return nullptr;
   placeRightEdge(item, crect.getMaxX());
   placeTopEdge(item, crect.getMaxY());
@@ -355,7 +375,8 @@ engine::NineSliceSprite* Dialog::createFrame(float width, float height) {
 
 MenuItemImageZoom2* Dialog::createCard(int suit, int value, bool enabled, const engine::MenuCallback& callback,
                                        int tag) {
-  MenuItemImageZoom2* card = createButton(0, std::string(), callback, BUTTON_CARD, engine::Size(0, 0), LABEL_FONT);
+  MenuItemImageZoom2* card =
+      createButton(0, std::string(), callback, ButtonKind::Card, engine::Size(0, 0), LabelStyle::Font);
   if (card == nullptr) return nullptr;
   card->setEnabled(enabled);
   card->setTag(tag);

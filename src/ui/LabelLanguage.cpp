@@ -5,7 +5,6 @@
 #include "app/CommonHelpers.h"
 #include "app/GameApp.h"
 #include "engine/Label.h"
-#include "engine/RefCounted.h"
 #include "storage/Profile.h"
 #include "ui/Label1.h"
 #include "ui/NodeHelpers.h"
@@ -45,22 +44,9 @@ engine::Label* recreateLabel(engine::Label* label) {
   fresh->setBold(label->isBold());
   fresh->setUnderline(label->isUnderline());
   fresh->setTextColor(label->getTextColor());
-  fresh->setScaleX(label->getScaleX());
-  fresh->setScaleY(label->getScaleY());
-  fresh->setColor(label->getColor());
   fresh->setOpacity(label->getOpacity());
   fresh->setVisible(label->isVisible());
-  fresh->setAnchorPoint(label->getAnchorPoint());
-  fresh->setPosition(label->getPosition());
-  fresh->setName(label->getName());
-  fresh->setTag(label->getTag());
   fresh->setRotation(label->getRotation());
-
-  engine::Node* parent = label->getParent();
-  if (parent == nullptr) return fresh;
-  const int z = label->getLocalZOrder();
-  const int tag = label->getTag();
-  label->removeFromParent();
-  parent->addChild(fresh, z, tag);
+  replaceNodeKeepingLook(label, fresh);
   return fresh;
 }

@@ -16,6 +16,7 @@
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 #include "ui/TextPanel.h"
 
 std::vector<Layer1*> Layer1::layers;
@@ -33,18 +34,12 @@ engine::Scene* builtInSceneFactory(SceneType) { return nullptr; }
 Layer1::SceneFactory sceneFactory = builtInSceneFactory;
 
 constexpr const char* kCommandKey = "menuCallback2";
-constexpr int kSoundTextId = 17;
 
 }  // namespace
 
 Layer1* Layer1::create() {
   auto* layer = new Layer1();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::autoreleasedOrNull(layer, layer->init());
 }
 
 Layer1::Layer1() : registrySerial(++nextRegistrySerial) {
@@ -77,7 +72,7 @@ void Layer1::pause(bool paused) {
 void Layer1::start(float) {}
 
 std::string Layer1::str(int id) {
-  if (id == kSoundTextId) return getButtonText(CMD_SOUND);
+  if (id == TEXT_SOUND) return getButtonText(CMD_SOUND);
   return GameApp::str(id);
 }
 
@@ -277,17 +272,18 @@ std::string Layer1::getButtonText(CommandType type) {
   switch (type) {
     case CMD_SOUND: {
       char buffer[256];
-      std::snprintf(buffer, sizeof buffer, "%s: %s", GameApp::str(17).c_str(), strOnOff(Profile::sounds).c_str());
+      std::snprintf(buffer, sizeof buffer, "%s: %s", GameApp::str(TEXT_SOUND).c_str(),
+                    strOnOff(Profile::sounds).c_str());
       return buffer;
     }
     case CMD_LANGUAGE:
-      return GameApp::str(73);
+      return GameApp::str(TEXT_LANGUAGE);
     default:
       return std::string();
   }
 }
 
-std::string Layer1::strOnOff(bool on) { return GameApp::str(on ? 19 : 20); }
+std::string Layer1::strOnOff(bool on) { return GameApp::str(on ? TEXT_ON : TEXT_OFF); }
 
 void Layer1::updateLanguage(engine::Node* node) {
   if (node == nullptr) return;

@@ -40,7 +40,7 @@ class Layer1 : public engine::Layer, public PauseDelegate, public CommandDelegat
   // Menus and the keyboard off while paused, back on when resumed.
   void pause(bool paused) override;
   virtual void start(float dt);
-  // The text of an id; the sound switch (17) comes with its on/off word.
+  // The text of an id; the sound switch (TEXT_SOUND) comes with its on/off word.
   virtual std::string str(int id);
   // True when the message was consumed; a language switch is never consumed.
   virtual bool procLayer(ProcLayerType type, int value);

@@ -12,12 +12,7 @@ Menu2* Menu2::createWithItems(std::initializer_list<engine::MenuItem*> items) { 
 
 Menu2* Menu2::createWithArray(const std::vector<engine::MenuItem*>& items) {
   auto* menu = new Menu2();
-  if (!menu->initWithItems(items)) {
-    delete menu;
-    return nullptr;
-  }
-  menu->autorelease();
-  return menu;
+  return engine::autoreleasedOrNull(menu, menu->initWithItems(items));
 }
 
 bool Menu2::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -5,17 +5,13 @@
 #include "app/GameApp.h"
 #include "engine/Action.h"
 #include "engine/NineSliceSprite.h"
+#include "engine/RefCounted.h"
 #include "ui/NodeHelpers.h"
 
 MenuItemImageZoom2* MenuItemImageZoom2::create(const char* normal, const char* selected, const char* disabled,
                                                engine::MenuCallback callback) {
   auto* item = new MenuItemImageZoom2();
-  if (!item->initWithNormalImage(normal, selected, disabled, std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  return engine::autoreleasedOrNull(item, item->initWithNormalImage(normal, selected, disabled, std::move(callback)));
 }
 
 bool MenuItemImageZoom2::initWithNormalImage(const char* normal, const char* selected, const char* disabled,

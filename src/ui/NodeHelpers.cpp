@@ -432,22 +432,32 @@ T* createSprite(const char* name) {
 template engine::Sprite* createSprite<engine::Sprite>(const char* name);
 template engine::NineSliceSprite* createSprite<engine::NineSliceSprite>(const char* name);
 
+void replaceNodeKeepingLook(Node* old, Node* fresh) {
+  if (old == nullptr || fresh == nullptr) return;
+  // The parent may hold the old node's last reference; it is read up to the end.
+  engine::RefPtr<Node> keepOld(old);
+  fresh->setAnchorPoint(old->getAnchorPoint());
+  fresh->setPosition(old->getPosition());
+  fresh->setScaleX(old->getScaleX());
+  fresh->setScaleY(old->getScaleY());
+  fresh->setColor(old->getColor());
+  fresh->setLocalZOrder(old->getLocalZOrder());
+  fresh->setTag(old->getTag());
+  fresh->setName(old->getName());
+  if (Node* parent = old->getParent()) {
+    const int z = old->getLocalZOrder();
+    parent->removeChild(old, true);
+    parent->addChild(fresh, z);
+  }
+}
+
 engine::Sprite* changeSprite(engine::Sprite* sprite, const char* name) {
   if (sprite == nullptr || name == nullptr) return nullptr;
   engine::Sprite* fresh = createSprite(name);
   if (fresh == nullptr) return nullptr;
-  engine::RefPtr<engine::Sprite> keepOld(sprite);
-  fresh->setAnchorPoint(sprite->getAnchorPoint());
-  fresh->setPosition(sprite->getPosition());
   fresh->setContentSize(sprite->getContentSize());
-  fresh->setScaleX(sprite->getScaleX());
-  fresh->setScaleY(sprite->getScaleY());
-  fresh->setColor(sprite->getColor());
   fresh->setCascadeColor(sprite->isCascadeColor());
   fresh->setCascadeOpacity(sprite->isCascadeOpacity());
-  fresh->setLocalZOrder(sprite->getLocalZOrder());
-  fresh->setTag(sprite->getTag());
-  fresh->setName(sprite->getName());
   // A copy: moving a child changes the old sprite's child list.
   const std::vector<Node*> children = sprite->getChildren();
   for (Node* child : children) {
@@ -455,11 +465,7 @@ engine::Sprite* changeSprite(engine::Sprite* sprite, const char* name) {
     sprite->removeChild(child, false);
     fresh->addChild(child, child->getLocalZOrder());
   }
-  if (Node* parent = sprite->getParent()) {
-    const int z = sprite->getLocalZOrder();
-    parent->removeChild(sprite, true);
-    parent->addChild(fresh, z);
-  }
+  replaceNodeKeepingLook(sprite, fresh);
   return fresh;
 }
 

@@ -95,8 +95,11 @@ void setTextMaxLineWidth(engine::Label* label, float lineHeight, float maxWidth)
 template <class T = engine::Sprite>
 T* createSprite(const char* name);
 inline engine::Sprite* createSprite(const std::string& name) { return createSprite<engine::Sprite>(name.c_str()); }
-// Puts a new sprite of the name in the old one's place with its look, tag, name and children;
-// null (the old one stays) when there is no such picture.
+// Puts fresh in old's place: it takes old's anchor, position, scales, colour, z order, tag and name (so its
+// markers), and old leaves its parent for it. Sprites and labels add what is theirs first.
+void replaceNodeKeepingLook(engine::Node* old, engine::Node* fresh);
+// Puts a new sprite of the name in the old one's place with its look, content size, cascade flags and
+// children; null (the old one stays) when there is no such picture.
 engine::Sprite* changeSprite(engine::Sprite* sprite, const char* name);
 // Keeps the horizontal slice [start, start + part) of the texture rectangle, as fractions of its width.
 void setTextureCutX(engine::Sprite* sprite, float start, float part);

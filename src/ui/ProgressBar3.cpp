@@ -2,18 +2,14 @@
 
 #include "engine/ClippingNode.h"
 #include "engine/Files.h"
+#include "engine/RefCounted.h"
 #include "engine/SpriteFrame.h"
 #include "ui/NodeHelpers.h"
 
 ProgressBar3* ProgressBar3::create(const std::string& background, const std::string& fillName,
                                    const engine::Rect& insets) {
   auto* bar = new ProgressBar3();
-  if (!bar->initWithNames(background, fillName, insets)) {
-    delete bar;
-    return nullptr;
-  }
-  bar->autorelease();
-  return bar;
+  return engine::autoreleasedOrNull(bar, bar->initWithNames(background, fillName, insets));
 }
 
 bool ProgressBar3::initWithNames(const std::string& background, const std::string& fillName, engine::Rect insets) {

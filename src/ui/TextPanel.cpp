@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/NineSliceSprite.h"
+#include "engine/RefCounted.h"
 #include "engine/ScrollView.h"
 #include "ui/Dialog.h"
 #include "ui/MenuItemImageZoom2.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr const char* kThinkKey = "TextPanel::think";
-constexpr int kUpArrowKind = 7;
-constexpr int kDownArrowKind = 8;
 constexpr float kLineHeightShare = 0.055f * 1.25f;
 constexpr float kArrowHeightShare = 0.08f;
 constexpr float kWrapShare = 0.95f;
@@ -27,12 +26,7 @@ const engine::Color3B kWhite{255, 255, 255};
 
 TextPanel* TextPanel::create(int textId, const std::string& text, float width, float height) {
   auto* panel = new TextPanel();
-  if (!panel->init(textId, text, width, height)) {
-    delete panel;
-    return nullptr;
-  }
-  panel->autorelease();
-  return panel;
+  return engine::autoreleasedOrNull(panel, panel->init(textId, text, width, height));
 }
 
 bool TextPanel::init(int textId, const std::string& text, float width, float height) {
@@ -53,9 +47,9 @@ bool TextPanel::init(int textId, const std::string& text, float width, float hei
   textLabel = makeLabel(textId, text, kWhite);
   frame = Dialog::createFrame(engine::Size(width, height));
   upArrow = Dialog::createButton(
-      0, "", [this](engine::RefCounted*) { scrollUp(); }, kUpArrowKind, engine::Size(), 0);
+      0, "", [this](engine::RefCounted*) { scrollUp(); }, ButtonKind::ArrowUp, engine::Size(), LabelStyle::Font);
   downArrow = Dialog::createButton(
-      0, "", [this](engine::RefCounted*) { scrollDown(); }, kDownArrowKind, engine::Size(), 0);
+      0, "", [this](engine::RefCounted*) { scrollDown(); }, ButtonKind::ArrowDown, engine::Size(), LabelStyle::Font);
   scrollView = engine::ScrollView::create();
   if (arrowMenu == nullptr || textLabel == nullptr || frame == nullptr || upArrow == nullptr || downArrow == nullptr ||
       scrollView == nullptr) {
@@ -235,31 +229,36 @@ void TextPanel::updateText() {
 }
 
 void TextPanel::newTextInner() {
-  if (textLabel != nullptr) textLabel->removeFromParent();
-  textLabel = nullptr;
-  if (entries.empty()) textLabel = makeLabel(0, "", kWhite);
-  if (lined) {
-    newTextInnerLined();
-  } else {
-    for (const TextMemory& entry : entries) {
-      const std::string text = entryText(entry);
-      if (textLabel == nullptr) {
-        textLabel = makeLabel(0, text, entry.color);
-      } else {
-        textLabel->setString(textLabel->getString() + text);
-      }
-    }
-  }
+  // Built before the shown text goes: when no label can be made (its font cannot be read), the panel keeps
+  // showing what it had rather than losing its text.
+  engine::Label* fresh = lined ? newTextInnerLined() : newTextInnerJoined();
+  if (fresh == nullptr) return;
+  textLabel->removeFromParent();
+  textLabel = fresh;
   scrollView->addChild(textLabel, kTextZOrder);
   updateText();
 }
 
-void TextPanel::newTextInnerLined() {
+engine::Label* TextPanel::newTextInnerJoined() const {
+  engine::Label* joined = entries.empty() ? makeLabel(0, "", kWhite) : nullptr;
+  for (const TextMemory& entry : entries) {
+    const std::string text = entryText(entry);
+    if (joined == nullptr) {
+      joined = makeLabel(0, text, entry.color);
+    } else {
+      joined->setString(joined->getString() + text);
+    }
+  }
+  return joined;
+}
+
+engine::Label* TextPanel::newTextInnerLined() {
+  engine::Label* holder = makeLabel(0, "", kWhite);
+  if (holder == nullptr) return nullptr;
   const engine::Size view = viewSize();
   const size_t count = entries.size();
   const float lineWidth = fullWidth ? view.width : textSize.width;
   const float limitWidth = fullWidth ? kWrapShare * view.width : textSize.width;
-  if (textLabel == nullptr) textLabel = makeLabel(0, "", kWhite);
 
   std::vector<engine::Node*> lines;
   lines.reserve(count);
@@ -272,12 +271,12 @@ void TextPanel::newTextInnerLined() {
       fitNodeSize(line, 0, height, true);
       setLabelMaxWidth(line, limitWidth, true);
     }
-    textLabel->addChild(line);
+    holder->addChild(line);
     lines.push_back(line);
   }
   if (lines.empty()) {
-    textSize = engine::Size(lineWidth, getHeight(textLabel));
-    return;
+    textSize = engine::Size(lineWidth, getHeight(holder));
+    return holder;
   }
   setNodesScaleMin(lines);
 
@@ -295,6 +294,7 @@ void TextPanel::newTextInnerLined() {
     }
   }
   textSize = engine::Size(lineWidth, getPosTop(lines.front()) - getPosBottom(lines.back()));
+  return holder;
 }
 
 void TextPanel::updateButtons() {

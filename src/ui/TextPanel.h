@@ -87,7 +87,9 @@ class TextPanel : public engine::Node {
   void updateView();
   void updateText();
   void newTextInner();
-  void newTextInnerLined();
+  // The new text label, one joined text or a holder of one line per entry; null when no label can be made.
+  engine::Label* newTextInnerJoined() const;
+  engine::Label* newTextInnerLined();
   void updateButtons();
   void updateButtonsEnabled();
   void updateContentSize();

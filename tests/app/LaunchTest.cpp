@@ -234,6 +234,7 @@ TEST_F(Launch, BackgroundWritesThePendingScoresAndPausesTheEngine) {
   EXPECT_FALSE(director->isFrameLoopRunning());
   EXPECT_TRUE(director->isPaused());
   EXPECT_TRUE(engine::Audio::getInstance()->isMusicPaused());
+  EXPECT_EQ(host_->audio().getCalls().back().kind, engine::AudioCall::Kind::StopAll) << "no effect plays on";
   EXPECT_EQ(log_, "proc 0 0\n");
 
   host_->enterForeground();

@@ -6,6 +6,7 @@
 #include "engine/Scheduler.h"
 #include "engine/View.h"
 #include "support/core/AppFixture.h"
+#include "support/core/FakeJava.h"
 
 namespace {
 
@@ -26,10 +27,15 @@ struct TabletCase {
 };
 
 const TabletCase kTabletCases[] = {
-    {"PhoneLandscape", 1920, 1080, false},                                             // 0.5625
-    {"PhonePortrait", 1080, 1920, false},      {"TabletLandscape", 2048, 1536, true},  // 0.75
-    {"TabletPortrait", 1536, 2048, true},      {"ExactlySevenTenthsIsNoTablet", 1000, 700, false},
-    {"JustAboveSevenTenths", 1000, 701, true}, {"Square", 800, 800, true},
+    {"PhoneLandscape", 1920, 1080, false},  // 0.5625
+    {"PhonePortrait", 1080, 1920, false},
+    {"TabletLandscape", 2048, 1536, true},  // 0.75
+    {"TabletPortrait", 1536, 2048, true},
+    {"ExactlySevenTenthsIsNoTablet", 1000, 700, false},
+    {"JustAboveSevenTenths", 1000, 701, true},
+    {"Square", 800, 800, true},
+    {"TinySquare", 1, 1, true},
+    {"NoFrameIsNoTablet", 0, 0, false},
 };
 
 class TabletFrame : public testing::TestWithParam<TabletCase> {};
@@ -99,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(ScreenMetrics, WorkArea, testing::ValuesIn(kAreaCases),
 class SideMargin : public apptest::EngineFixture {};
 
 TEST_F(SideMargin, InsetsContentInLandscapeOnly) {
+  // Put back as found: the other tests see the margin the program starts with.
+  const float startMargin = LANDHOLE;
   GameApp application;
   application.visibleWidth = 1365;
   application.visibleHeight = 768;
@@ -113,7 +121,7 @@ TEST_F(SideMargin, InsetsContentInLandscapeOnly) {
   application.visibleHeight = 1365;
   application.updateAllSizes();
   expectRect(crect, 0, 0, 768, 1365);
-  LANDHOLE = 0;
+  LANDHOLE = startMargin;
 }
 
 // The launch's metrics for the frame sizes the hosts offer.
@@ -132,6 +140,8 @@ const FrameCase kFrameCases[] = {
     {"PhonePortrait", 1080, 1920, false, false, 768, 1365.33f},
     {"TabletLandscape", 2048, 1536, true, true, 1024, 768},
     {"TabletPortrait", 1536, 2048, false, true, 768, 1024},
+    // Only a frame wider than high is landscape.
+    {"SquareIsPortrait", 1500, 1500, false, true, 768, 768},
 };
 
 class LaunchMetrics : public apptest::LaunchedApp, public testing::WithParamInterface<FrameCase> {};
@@ -250,6 +260,76 @@ TEST_F(Rotation, SameOrientationIsIgnored) {
   EXPECT_EQ(app_->visibleHeight, visibleHeight);
 }
 
+TEST_F(Rotation, AfterARotationTheSameOrientationIsIgnored) {
+  start({1920, 1080});
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  ASSERT_FALSE(isLandscape);
+  std::string log;
+  engine::Director::getInstance()->getRunningScene()->addChild(ResizeLogLayer::create("layer", &log));
+
+  host_->resizeFrame(1080, 2400);
+  EXPECT_EQ(engine::Director::getInstance()->getScheduler()->getQueuedFunctionCount(), 0u);
+  host_->stepFrame();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Rotation, ASquareFrameIsNoTurnFromPortrait) {
+  start({1080, 1920});
+  std::string log;
+  engine::Director::getInstance()->getRunningScene()->addChild(ResizeLogLayer::create("layer", &log));
+  host_->resizeFrame(1500, 1500);
+  EXPECT_EQ(engine::Director::getInstance()->getScheduler()->getQueuedFunctionCount(), 0u);
+  host_->stepFrame();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Rotation, DoRotateAppliesTheFrameSizeItIsGiven) {
+  start({1920, 1080});
+  app_->doRotate(1080, 1920);
+  EXPECT_EQ(engine::Director::getInstance()->getView()->getFrameSize(), engine::Size(1080, 1920));
+  EXPECT_FALSE(isLandscape);
+  expectRect(srect, 0, 0, 768, 1365.33f);
+}
+
+// A layer whose resize closes itself and the layer below it: the walk reads the live registry, so it neither
+// visits the closed layers nor reads past the registry's end.
+class ClosingLayer : public Layer1 {
+ public:
+  static ClosingLayer* create(std::string* log) {
+    auto* layer = new ClosingLayer(log);
+    return engine::autoreleasedOrNull(layer, layer->init());
+  }
+  void resize() override {
+    *log_ += "closing resize\n";
+    if (below != nullptr) below->removeFromParent();
+    removeFromParent();
+  }
+  Layer1* below = nullptr;
+
+ private:
+  explicit ClosingLayer(std::string* log) : log_(log) {}
+  std::string* log_;
+};
+
+TEST_F(Rotation, AResizeThatClosesLayersEndsTheWalkThere) {
+  start({1920, 1080});
+  std::string log;
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  ResizeLogLayer* older = ResizeLogLayer::create("older", &log);
+  scene->addChild(older);
+  ClosingLayer* closing = ClosingLayer::create(&log);
+  closing->below = older;
+  scene->addChild(closing);
+  host_->stepFrame();  // only the scene holds the layers now
+  const size_t before = Layer1::layers.size();
+
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  EXPECT_EQ(log, "closing resize\n");
+  EXPECT_EQ(Layer1::layers.size(), before - 2);
+}
+
 TEST_F(Rotation, TabletFlagIsKeptFromLaunch) {
   start({2048, 1536});
   ASSERT_TRUE(isTablet);
@@ -262,6 +342,46 @@ TEST_F(Rotation, TabletFlagIsKeptFromLaunch) {
   host_->stepFrame();
   EXPECT_TRUE(isLandscape);
   expectRect(srect, 0, 0, 1365.33f, 768);
+}
+
+// The advert banner as the platform reports it, through the stand-in Java VM.
+class RotationWithBanner : public Rotation {
+ protected:
+  void setBanner(float fraction) { java_.floats["getBannerAdHeightPercent"] = fraction; }
+  // Constructed before the launch, so the application talks to it from the start.
+  platformtest::FakeJava java_;
+};
+
+TEST_F(RotationWithBanner, TheBannerIsMeasuredAgainForTheNewOrientation) {
+  setBanner(0.08f);
+  start({1080, 1920});
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.08f * 1365.33f, kTolerance);
+  EXPECT_NEAR(app_->bottomInset, app_->bannerHeight, kTolerance);
+
+  host_->resizeFrame(1920, 1080);
+  host_->stepFrame();
+  // Landscape: the banner is measured against the shorter visible height and takes nothing from the area.
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.08f * 768, kTolerance);
+  EXPECT_EQ(app_->bottomInset, 0);
+  expectRect(srect, 0, 0, 1365.33f, 768);
+
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.08f * 1365.33f, kTolerance);
+  EXPECT_NEAR(app_->bottomInset, app_->bannerHeight, kTolerance);
+  expectRect(srect, 0, 0, 768, 1365.33f - app_->bannerHeight);
+}
+
+TEST_F(RotationWithBanner, ABannerShownAfterLaunchIsKeptClearOfAtTheNextRotation) {
+  start({1920, 1080});
+  ASSERT_EQ(app_->bannerHeight, 0);
+  setBanner(0.1f);
+  host_->resizeFrame(1080, 1920);
+  host_->stepFrame();
+  EXPECT_NEAR(app_->bannerHeight, 5 + 0.1f * 1365.33f, kTolerance);
+  EXPECT_NEAR(app_->bottomInset, app_->bannerHeight, kTolerance);
+  EXPECT_NEAR(app_->areaTop, 1365.33f, kTolerance);
+  expectRect(srect, 0, 0, 768, 1365.33f - app_->bannerHeight);
 }
 
 }  // namespace

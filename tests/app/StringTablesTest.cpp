@@ -9,10 +9,11 @@
 #include "engine/Value.h"
 #include "storage/Language.h"
 #include "support/core/AppFixture.h"
+#include "ui/TextId.h"
 
 namespace {
 
-constexpr size_t kTableSize = 114;
+constexpr size_t kTableSize = TEXT_COUNT;
 
 // The texts the code uses as formats, with the slots it fills, in order.
 //  26: the about dialog's version line, filled with the platform's version text.

@@ -130,13 +130,68 @@ TEST_P(JavaBridgeCalls, UseTheirJavaNameSignatureAndArguments) {
   EXPECT_EQ(java_.liveGlobalRefs(), 1) << "only the cached class is held";
 }
 
-TEST_P(JavaBridgeCalls, AMissingMethodGivesTheDefaultAndLeavesNoException) {
+// The exception a failed lookup raises is dropped by the call (TearDown checks that none is left).
+TEST_P(JavaBridgeCalls, AMissingMethodIsNeverCalled) {
   java_.missingMethods.push_back(GetParam().method);
   GetParam().call();
   EXPECT_EQ(java_.calls.back(), std::string("GetStaticMethodID ") + GetParam().method + " " + GetParam().signature);
+  EXPECT_TRUE(java_.invocations().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, JavaBridgeCalls, testing::ValuesIn(kCallCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A query whose method the platform class lacks, and the neutral answer the caller gets instead.
+struct DefaultCase {
+  const char* name;
+  const char* method;
+  std::function<std::string()> ask;
+  const char* fallback;
+};
+
+std::string text(bool value) { return value ? "true" : "false"; }
+
+const DefaultCase kDefaultCases[] = {
+    {"Version", "javaGetVersion", [] { return systemGetVersion(); }, ""},
+    {"VersionCode", "javaGetVersionCode", [] { return std::to_string(systemGetVersionCode()); }, "0"},
+    {"VisibleFrameHeight", "getVisibleFrameHeight", [] { return std::to_string(systemGetVisibleFrameHeight()); }, "-1"},
+    {"SdPath", "getSdPath", [] { return getSdPath(); }, ""},
+    {"OldSave", "getOldSave",
+     [] {
+       int length = 5;
+       uint8_t* buffer = systemGetOldSave(length, "/data/files/");
+       const std::string answer = (buffer == nullptr ? "null " : "buffer ") + std::to_string(length);
+       delete[] buffer;
+       return answer;
+     },
+     "null 0"},
+    {"RemoteLong", "tagManager_getLong", [] { return std::to_string(systemTagManagerGetLong("interstitialRound")); },
+     "0"},
+    {"BannerHeight", "getBannerAdHeightPercent", [] { return std::to_string(systemGetBannerAdHeightPercent()); },
+     "0.000000"},
+    {"CanShowInterstitial", "canShowSmartInterstitial", [] { return text(systemCanShowInterstitial()); }, "false"},
+    {"ConsentNeed", "javaConsentNeed", [] { return text(systemConsentNeed()); }, "false"},
+    {"ConsentFormCanShow", "javaConsentFormCanShow", [] { return text(systemConsentFormCanShow()); }, "false"},
+    {"NetworkState", "getNetworkState", [] { return std::to_string(systemGetNetworkState()); }, "-1"},
+};
+
+class JavaBridgeDefaults : public JavaBridge, public testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(JavaBridgeDefaults, AMissingMethodAnswersTheNeutralDefault) {
+  // Were the method there, it would answer something else.
+  const std::string method = GetParam().method;
+  java_.ints[method] = 7;
+  java_.booleans[method] = JNI_TRUE;
+  java_.floats[method] = 0.5f;
+  java_.longs[method] = 9;
+  java_.strings[method] = "answer";
+  java_.byteArrays[method] = "xy";
+  java_.missingMethods.push_back(method);
+  EXPECT_EQ(GetParam().ask(), GetParam().fallback);
+  EXPECT_TRUE(java_.invocations().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, JavaBridgeDefaults, testing::ValuesIn(kDefaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(JavaBridge, AnswersAreConverted) {
@@ -185,6 +240,9 @@ const VersionCase kVersionCases[] = {
     {"ExactlyNineteen", "1234567890123456789", "1234567890123456789"},
     {"Twenty", "12345678901234567890", "1234567890123456789"},
     {"Long", "4.2.0 (build 2026-12-23 release)", "4.2.0 (build 2026-1"},
+    // Whole characters only: the spade that would straddle the limit goes.
+    {"CharacterAcrossTheLimit", "4.2.0 \xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0",
+     "4.2.0 \xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0"},
 };
 INSTANTIATE_TEST_SUITE_P(Version, JavaBridgeVersion, testing::ValuesIn(kVersionCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -410,10 +468,14 @@ TEST_F(JavaBridge, RegisteredEntryPointsReachTheHandlers) {
   reinterpret_cast<TextArgument>(entry("nativeSetMultiplayerState"))(java_.env(), nullptr, move);
   java_.deleteLocal(move);
   reinterpret_cast<TextArgument>(entry("cppGamePlayIsLoggedIn"))(java_.env(), nullptr, nullptr);
+  // What the VM hands out for "Zoë 😀": the emoji as two three-byte surrogate halves.
+  jstring name = java_.newString("Zo\xC3\xAB \xED\xA0\xBD\xED\xB8\x80");
+  reinterpret_cast<TextArgument>(entry("cppGamePlayIsLoggedIn"))(java_.env(), nullptr, name);
+  java_.deleteLocal(name);
   reinterpret_cast<IntArgument>(entry("nativeSetMultiplayerGameState"))(java_.env(), nullptr, 4);
   setOnlineCallbacks({});
 
-  EXPECT_EQ(online, (Lines{"move 2,3,14,1", "player ", "state 4"}));
+  EXPECT_EQ(online, (Lines{"move 2,3,14,1", "player ", "player Zo\xC3\xAB \xF0\x9F\x98\x80", "state 4"}));
   EXPECT_EQ(java_.utfCharsHeld(), 0) << "the characters of a text native are released after the call";
   Lines heard;
   AppEventQueue::drain([&heard](int32_t value1, int32_t value2) {

@@ -76,12 +76,12 @@ struct OnlineCase {
   const char* name;
   std::function<void()> call;
   const char* expected;
+  // Takes away the callback this native reaches.
+  void (*unset)(OnlineCallbacks& callbacks);
 };
 
-class OnlineNatives : public PlatformNatives, public testing::WithParamInterface<OnlineCase> {};
-
-TEST_P(OnlineNatives, ReachTheirOnlineCallbackOnly) {
-  std::vector<std::string> log;
+// Every online callback, each writing its own line.
+OnlineCallbacks recordingCallbacks(std::vector<std::string>& log) {
   auto record = [&log](const char* which) {
     return [&log, which](const std::string& text) { log.push_back(std::string(which) + " " + text); };
   };
@@ -94,27 +94,47 @@ TEST_P(OnlineNatives, ReachTheirOnlineCallbackOnly) {
   callbacks.onNativeAccount = record("account");
   callbacks.onNativeGetCurrentTournament = record("current");
   callbacks.onNativeGetLastTournament = record("last");
-  setOnlineCallbacks(std::move(callbacks));
+  return callbacks;
+}
+
+class OnlineNatives : public PlatformNatives, public testing::WithParamInterface<OnlineCase> {};
+
+TEST_P(OnlineNatives, ReachTheirOnlineCallbackOnly) {
+  std::vector<std::string> log;
+  setOnlineCallbacks(recordingCallbacks(log));
   GetParam().call();
   EXPECT_EQ(log, (std::vector<std::string>{GetParam().expected}));
   // The online subsystem queues its own events; the bridge adds none.
   EXPECT_EQ(AppEventQueue::size(), 0u);
 }
 
-TEST_P(OnlineNatives, WithoutCallbacksAreDropped) {
+// With its own callback missing, a native reaches no other callback and queues nothing.
+TEST_P(OnlineNatives, WithoutTheirCallbackAreDropped) {
+  std::vector<std::string> log;
+  OnlineCallbacks callbacks = recordingCallbacks(log);
+  GetParam().unset(callbacks);
+  setOnlineCallbacks(std::move(callbacks));
   GetParam().call();
+  EXPECT_EQ(log, std::vector<std::string>{});
   EXPECT_EQ(AppEventQueue::size(), 0u);
 }
 
 const OnlineCase kOnlineCases[] = {
-    {"StartMultiplayerGame", [] { nativeStartMultiplayerGame("{\"server\":1}"); }, "start {\"server\":1}"},
-    {"SetMultiplayerState", [] { nativeSetMultiplayerState("3,1,12,0"); }, "move 3,1,12,0"},
-    {"SetMultiplayerGameState", [] { nativeSetMultiplayerGameState(-2); }, "state -2"},
-    {"OpponentFind", [] { nativeOpponentFind("{\"name\":\"Ana\"}"); }, "opponent {\"name\":\"Ana\"}"},
-    {"GamePlayIsLoggedIn", [] { cppGamePlayIsLoggedIn("Zoë"); }, "player Zoë"},
-    {"UserJson", [] { nativeUserJson("{}"); }, "account {}"},
-    {"LeaderboardJson", [] { nativeLeaderboardJson("[1]"); }, "current [1]"},
-    {"OnPreviousTournamentJson", [] { nativeOnPreviousTournamentJson(""); }, "last "},
+    {"StartMultiplayerGame", [] { nativeStartMultiplayerGame("{\"server\":1}"); }, "start {\"server\":1}",
+     [](OnlineCallbacks& c) { c.onNativeStartMultiplayerGame = nullptr; }},
+    {"SetMultiplayerState", [] { nativeSetMultiplayerState("3,1,12,0"); }, "move 3,1,12,0",
+     [](OnlineCallbacks& c) { c.onNativeSetMultiplayerState = nullptr; }},
+    {"SetMultiplayerGameState", [] { nativeSetMultiplayerGameState(-2); }, "state -2",
+     [](OnlineCallbacks& c) { c.onNativeSetMultiplayerGameState = nullptr; }},
+    {"OpponentFind", [] { nativeOpponentFind("{\"name\":\"Ana\"}"); }, "opponent {\"name\":\"Ana\"}",
+     [](OnlineCallbacks& c) { c.onNnativeOpponentFind = nullptr; }},
+    {"GamePlayIsLoggedIn", [] { cppGamePlayIsLoggedIn("Zoë"); }, "player Zoë",
+     [](OnlineCallbacks& c) { c.onGamePlayIsLoggedIn = nullptr; }},
+    {"UserJson", [] { nativeUserJson("{}"); }, "account {}", [](OnlineCallbacks& c) { c.onNativeAccount = nullptr; }},
+    {"LeaderboardJson", [] { nativeLeaderboardJson("[1]"); }, "current [1]",
+     [](OnlineCallbacks& c) { c.onNativeGetCurrentTournament = nullptr; }},
+    {"OnPreviousTournamentJson", [] { nativeOnPreviousTournamentJson(""); }, "last ",
+     [](OnlineCallbacks& c) { c.onNativeGetLastTournament = nullptr; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Natives, OnlineNatives, testing::ValuesIn(kOnlineCases),

@@ -62,7 +62,7 @@ TEST_F(SplashLaunch, BarCountsTheStepsToTheFirstScreen) {
 
   // The frame after the seventeenth step runs the last one, which opens the first screen.
   EXPECT_EQ(app_->getFirstScreen(), SCENE_PRIVACY);
-  EXPECT_EQ(layer->getStepCounter(), Splash::kShownSteps);
+  EXPECT_EQ(layer->getStepCounter(), GameApp::kFirstScreenStep);
   EXPECT_FLOAT_EQ(bar->getValue(), 100);
   EXPECT_EQ(GameApp::texts.size(), 114u);
   EXPECT_EQ(Layer1::textureCache.count("common"), 1u);

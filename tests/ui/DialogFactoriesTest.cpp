@@ -26,11 +26,11 @@ engine::NineSliceSprite* normalPictureOf(const MenuItemImageZoom2* item) {
 
 class DialogFactories : public uitest::DialogFixture {
  protected:
-  MenuItemImageZoom2* button(int kind, Size size, int style = LABEL_FONT, const std::string& text = "Play",
-                             int textId = 0) {
+  MenuItemImageZoom2* button(ButtonKind kind, Size size, LabelStyle style = LabelStyle::Font,
+                             const std::string& text = "Play", int textId = 0) {
     MenuItemImageZoom2* item = Dialog::createButton(
         textId, text, [](engine::RefCounted*) {}, kind, size, style);
-    EXPECT_NE(item, nullptr) << "kind " << kind;
+    EXPECT_NE(item, nullptr) << "kind " << static_cast<int>(kind);
     return item;
   }
   // The tallest a caption may be: 0.055 x 1.25 of the screen rectangle's height.
@@ -42,29 +42,29 @@ class DialogFactories : public uitest::DialogFixture {
 // scroll 120 x 100 (no insets), cards 114 x 147 (centre 73 x 106, minimum 41 x 41).
 struct SizeCase {
   const char* name;
-  int kind;
+  ButtonKind kind;
   Size asked;
   Size content;
 };
 
 const SizeCase kSizeCases[] = {
-    {"MainWidthOnly", BUTTON_MAIN, {600, 0}, {600, 60}},
-    {"MainWidthBelowMinimum", BUTTON_MAIN, {50, 0}, {99, 60}},
-    {"MainHeightBelowMinimum", BUTTON_MAIN, {0, 10}, {150, 38}},
-    {"MainBothAxes", BUTTON_MAIN, {320, 90}, {320, 90}},
-    {"MainPictureSize", BUTTON_MAIN, {0, 0}, {150, 60}},
-    {"MainHeightFollowsAspect", BUTTON_MAIN, {300, -2}, {300, 120}},
-    {"MainAspectFromRaisedWidth", BUTTON_MAIN, {60, -2}, {99, 39.6f}},
-    {"BackAspectHeightKeepsMinimum", BUTTON_BACK, {100, -2}, {100, 60}},
-    {"MainWidthFollowsAspect", BUTTON_MAIN, {-2, 100}, {250, 100}},
-    {"MainAspectWidthKeepsMinimum", BUTTON_MAIN, {-2, 20}, {99, 38}},
-    {"MainBothAspectUnchanged", BUTTON_MAIN, {-2, -2}, {150, 60}},
-    {"BackBelowMinimum", BUTTON_BACK, {50, 50}, {88, 60}},
-    {"TitleSized", BUTTON_TITLE, {300, 90}, {300, 90}},
-    {"FrameBelowMinimum", BUTTON_FRAME, {20, 500}, {68, 500}},
-    {"ScrollWithoutInsetsHasNoMinimum", BUTTON_SCROLL, {-2, 10}, {12, 10}},
-    {"CardPictureSize", BUTTON_CARD, {0, 0}, {114, 147}},
-    {"CardBelowMinimum", BUTTON_CARD, {10, 10}, {41, 41}},
+    {"MainWidthOnly", ButtonKind::Main, {600, 0}, {600, 60}},
+    {"MainWidthBelowMinimum", ButtonKind::Main, {50, 0}, {99, 60}},
+    {"MainHeightBelowMinimum", ButtonKind::Main, {0, 10}, {150, 38}},
+    {"MainBothAxes", ButtonKind::Main, {320, 90}, {320, 90}},
+    {"MainPictureSize", ButtonKind::Main, {0, 0}, {150, 60}},
+    {"MainHeightFollowsAspect", ButtonKind::Main, {300, -2}, {300, 120}},
+    {"MainAspectFromRaisedWidth", ButtonKind::Main, {60, -2}, {99, 39.6f}},
+    {"BackAspectHeightKeepsMinimum", ButtonKind::Back, {100, -2}, {100, 60}},
+    {"MainWidthFollowsAspect", ButtonKind::Main, {-2, 100}, {250, 100}},
+    {"MainAspectWidthKeepsMinimum", ButtonKind::Main, {-2, 20}, {99, 38}},
+    {"MainBothAspectUnchanged", ButtonKind::Main, {-2, -2}, {150, 60}},
+    {"BackBelowMinimum", ButtonKind::Back, {50, 50}, {88, 60}},
+    {"TitleSized", ButtonKind::Title, {300, 90}, {300, 90}},
+    {"FrameBelowMinimum", ButtonKind::Frame, {20, 500}, {68, 500}},
+    {"ScrollWithoutInsetsHasNoMinimum", ButtonKind::Scroll, {-2, 10}, {12, 10}},
+    {"CardPictureSize", ButtonKind::Card, {0, 0}, {114, 147}},
+    {"CardBelowMinimum", ButtonKind::Card, {10, 10}, {41, 41}},
 };
 
 class ButtonSizes : public DialogFactories, public testing::WithParamInterface<SizeCase> {};
@@ -85,17 +85,17 @@ INSTANTIATE_TEST_SUITE_P(DialogFactories, ButtonSizes, testing::ValuesIn(kSizeCa
 
 struct ArrowCase {
   const char* name;
-  int kind;
+  ButtonKind kind;
   Size asked;
   float width;
 };
 
 // Arrows keep their picture (arrow_up 99 x 97, arrow_right 103 x 100) and are scaled uniformly instead.
 const ArrowCase kArrowCases[] = {
-    {"UpLargerAxisWins", BUTTON_ARROW_UP, {50, 80}, 80},
-    {"DownWidthOnly", BUTTON_ARROW_DOWN, {60, 0}, 60},
-    {"LeftHeightOnly", BUTTON_ARROW_LEFT, {0, 51.5f}, 51.5f},
-    {"RightBothAxes", BUTTON_ARROW_RIGHT, {206, 10}, 206},
+    {"UpLargerAxisWins", ButtonKind::ArrowUp, {50, 80}, 80},
+    {"DownWidthOnly", ButtonKind::ArrowDown, {60, 0}, 60},
+    {"LeftHeightOnly", ButtonKind::ArrowLeft, {0, 51.5f}, 51.5f},
+    {"RightBothAxes", ButtonKind::ArrowRight, {206, 10}, 206},
 };
 
 class ArrowSizes : public DialogFactories, public testing::WithParamInterface<ArrowCase> {};
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(DialogFactories, ArrowSizes, testing::ValuesIn(kArrowCa
 
 struct LookCase {
   const char* name;
-  int kind;
+  ButtonKind kind;
   const char* normal;
   const char* pressed;
   bool flipX;
@@ -129,25 +129,25 @@ struct LookCase {
 };
 
 const LookCase kLookCases[] = {
-    {"Main", BUTTON_MAIN, "panel_menu_back.png", "panel_menu.png", false, false, true, 0, 0},
-    {"Back", BUTTON_BACK, "panel_softbutton_top.png", "panel_softbutton_top_push.png", false, false, true, 0, 0},
-    {"Right", BUTTON_RIGHT, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png", false, false, true,
-     4.4f, 0},
-    {"RightMirrored", BUTTON_RIGHT_MIRRORED, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png",
-     true, false, true, -4.4f, 0},
-    {"Title", BUTTON_TITLE, "panel_softbutton_top.png", "panel_softbutton_top_push.png", false, true, true, 0, 8},
-    {"RightFlipped", BUTTON_RIGHT_FLIPPED, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png",
+    {"Main", ButtonKind::Main, "panel_menu_back.png", "panel_menu.png", false, false, true, 0, 0},
+    {"Back", ButtonKind::Back, "panel_softbutton_top.png", "panel_softbutton_top_push.png", false, false, true, 0, 0},
+    {"Right", ButtonKind::Right, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png", false, false,
+     true, 4.4f, 0},
+    {"RightMirrored", ButtonKind::RightMirrored, "panel_softbutton_top_right.png",
+     "panel_softbutton_top_right_push.png", true, false, true, -4.4f, 0},
+    {"Title", ButtonKind::Title, "panel_softbutton_top.png", "panel_softbutton_top_push.png", false, true, true, 0, 8},
+    {"RightFlipped", ButtonKind::RightFlipped, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png",
      false, true, true, 4.4f, 0},
-    {"RightTurned", BUTTON_RIGHT_TURNED, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png", true,
-     true, true, -4.4f, 0},
-    {"ArrowUp", BUTTON_ARROW_UP, "arrow_up.png", "arrow_up_push.png", false, false, false, 0, 0},
-    {"ArrowDown", BUTTON_ARROW_DOWN, "arrow_up.png", "arrow_up_push.png", false, true, false, 0, 0},
-    {"ArrowLeft", BUTTON_ARROW_LEFT, "arrow_right.png", "arrow_right_push.png", true, false, false, 0, 0},
-    {"ArrowRight", BUTTON_ARROW_RIGHT, "arrow_right.png", "arrow_right_push.png", false, false, false, 0, 0},
-    {"Frame", BUTTON_FRAME, "frame.png", nullptr, false, false, true, 0, 0},
-    {"Scroll", BUTTON_SCROLL, "scroll.png", nullptr, false, false, false, 0, 0},
-    {"Card", BUTTON_CARD, "cards.png", nullptr, false, false, false, 0, 0},
-    {"Dummy", BUTTON_DUMMY, "dummy.png", nullptr, false, false, true, 0, 0},
+    {"RightTurned", ButtonKind::RightTurned, "panel_softbutton_top_right.png", "panel_softbutton_top_right_push.png",
+     true, true, true, -4.4f, 0},
+    {"ArrowUp", ButtonKind::ArrowUp, "arrow_up.png", "arrow_up_push.png", false, false, false, 0, 0},
+    {"ArrowDown", ButtonKind::ArrowDown, "arrow_up.png", "arrow_up_push.png", false, true, false, 0, 0},
+    {"ArrowLeft", ButtonKind::ArrowLeft, "arrow_right.png", "arrow_right_push.png", true, false, false, 0, 0},
+    {"ArrowRight", ButtonKind::ArrowRight, "arrow_right.png", "arrow_right_push.png", false, false, false, 0, 0},
+    {"Frame", ButtonKind::Frame, "frame.png", nullptr, false, false, true, 0, 0},
+    {"Scroll", ButtonKind::Scroll, "scroll.png", nullptr, false, false, false, 0, 0},
+    {"Card", ButtonKind::Card, "cards.png", nullptr, false, false, false, 0, 0},
+    {"Dummy", ButtonKind::Dummy, "dummy.png", nullptr, false, false, true, 0, 0},
 };
 
 class ButtonLooks : public DialogFactories, public testing::WithParamInterface<LookCase> {};
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(DialogFactories, ButtonLooks, testing::ValuesIn(kLookCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogFactories, ScrollToggleSwapsItsTwoPictures) {
-  MenuItemImageZoom2* item = button(BUTTON_SCROLL, {-2, 50});
+  MenuItemImageZoom2* item = button(ButtonKind::Scroll, {-2, 50});
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->getNormalImageNames(), (std::vector<std::string>{"scroll.png", "scrollfade.png"}));
   item->activate();
@@ -200,40 +200,40 @@ TEST_F(DialogFactories, ScrollToggleSwapsItsTwoPictures) {
 
 TEST_F(DialogFactories, CaptionFitsTheButtonHeightShare) {
   struct Case {
-    int kind;
+    ButtonKind kind;
     float heightShare;
   };
-  for (const Case c : {Case{BUTTON_MAIN, 0.51f}, Case{BUTTON_BACK, 0.65f}, Case{BUTTON_RIGHT_TURNED, 0.65f},
-                       Case{BUTTON_FRAME, 0.51f}}) {
-    MenuItemImageZoom2* item = button(c.kind, {600, 70}, LABEL_FONT, "Go");
+  for (const Case c : {Case{ButtonKind::Main, 0.51f}, Case{ButtonKind::Back, 0.65f},
+                       Case{ButtonKind::RightTurned, 0.65f}, Case{ButtonKind::Frame, 0.51f}}) {
+    MenuItemImageZoom2* item = button(c.kind, {600, 70}, LabelStyle::Font, "Go");
     ASSERT_NE(item, nullptr);
     engine::Label* caption = captionOf(item);
     ASSERT_NE(caption, nullptr);
-    EXPECT_NEAR(getHeight(caption), c.heightShare * 70, 0.01f) << "kind " << c.kind;
-    EXPECT_FLOAT_EQ(caption->getScaleX(), caption->getScaleY()) << "kind " << c.kind;
+    EXPECT_NEAR(getHeight(caption), c.heightShare * 70, 0.01f) << "kind " << static_cast<int>(c.kind);
+    EXPECT_FLOAT_EQ(caption->getScaleX(), caption->getScaleY()) << "kind " << static_cast<int>(c.kind);
   }
 }
 
 TEST_F(DialogFactories, LongCaptionShrinksToTheWidthShareAndRemembersIt) {
   struct Case {
-    int kind;
+    ButtonKind kind;
     float widthShare;
   };
   const std::string text = "A caption far too long for any button of this width";
-  for (const Case c : {Case{BUTTON_MAIN, 0.9f}, Case{BUTTON_BACK, 0.9f}, Case{BUTTON_FRAME, 0.72f}}) {
-    MenuItemImageZoom2* item = button(c.kind, {300, 100}, LABEL_FONT, text);
+  for (const Case c : {Case{ButtonKind::Main, 0.9f}, Case{ButtonKind::Back, 0.9f}, Case{ButtonKind::Frame, 0.72f}}) {
+    MenuItemImageZoom2* item = button(c.kind, {300, 100}, LabelStyle::Font, text);
     ASSERT_NE(item, nullptr);
     engine::Label* caption = captionOf(item);
     ASSERT_NE(caption, nullptr);
-    EXPECT_NEAR(getWidth(caption), c.widthShare * 300, 0.01f) << "kind " << c.kind;
+    EXPECT_NEAR(getWidth(caption), c.widthShare * 300, 0.01f) << "kind " << static_cast<int>(c.kind);
     // Shrunk on both axes, so the text keeps its shape.
-    EXPECT_NEAR(caption->getScaleX(), caption->getScaleY(), 1e-5f) << "kind " << c.kind;
-    EXPECT_NEAR(getLabelMarker(caption, "w:"), c.widthShare * 300, 0.01f) << "kind " << c.kind;
+    EXPECT_NEAR(caption->getScaleX(), caption->getScaleY(), 1e-5f) << "kind " << static_cast<int>(c.kind);
+    EXPECT_NEAR(getLabelMarker(caption, "w:"), c.widthShare * 300, 0.01f) << "kind " << static_cast<int>(c.kind);
   }
 }
 
 TEST_F(DialogFactories, CaptionNeverTallerThanTheScreenCap) {
-  MenuItemImageZoom2* item = button(BUTTON_FRAME, {600, 900}, LABEL_FONT, "Hi");
+  MenuItemImageZoom2* item = button(ButtonKind::Frame, {600, 900}, LabelStyle::Font, "Hi");
   ASSERT_NE(item, nullptr);
   ASSERT_GT(0.51f * 900, captionCap());
   EXPECT_NEAR(getHeight(captionOf(item)), captionCap(), 0.01f);
@@ -241,7 +241,7 @@ TEST_F(DialogFactories, CaptionNeverTallerThanTheScreenCap) {
 
 TEST_F(DialogFactories, GrowingButtonWrapsItsCaption) {
   const std::string text = "Several words that cannot possibly stand on one line of a narrow button";
-  MenuItemImageZoom2* item = button(BUTTON_MAIN, {200, -1}, LABEL_FONT, text);
+  MenuItemImageZoom2* item = button(ButtonKind::Main, {200, -1}, LabelStyle::Font, text);
   ASSERT_NE(item, nullptr);
   engine::Label* caption = captionOf(item);
   ASSERT_NE(caption, nullptr);
@@ -256,7 +256,7 @@ TEST_F(DialogFactories, GrowingButtonWrapsItsCaption) {
 }
 
 TEST_F(DialogFactories, GrowingButtonKeepsItsMinimumHeight) {
-  MenuItemImageZoom2* item = button(BUTTON_BACK, {400, -1}, LABEL_FONT, "x");
+  MenuItemImageZoom2* item = button(ButtonKind::Back, {400, -1}, LabelStyle::Font, "x");
   ASSERT_NE(item, nullptr);
   EXPECT_GE(item->getContentSize().height, 60);
   EXPECT_NEAR(item->getContentSize().height, std::max(60.0f, getHeight(captionOf(item)) + 0.8f * 60), 0.01f);
@@ -264,30 +264,31 @@ TEST_F(DialogFactories, GrowingButtonKeepsItsMinimumHeight) {
 
 TEST_F(DialogFactories, CaptionStylesChooseFontAndEffects) {
   struct Case {
-    int style;
+    LabelStyle style;
     bool system;
     bool outlined;
   };
-  for (const Case c : {Case{LABEL_FONT, false, false}, Case{LABEL_SYSTEM, true, false},
-                       Case{LABEL_FONT_OUTLINED, false, true}, Case{LABEL_SYSTEM_OUTLINED, true, true}}) {
-    engine::Label* caption = captionOf(button(BUTTON_MAIN, {300, 80}, c.style));
-    ASSERT_NE(caption, nullptr) << "style " << c.style;
-    EXPECT_EQ(caption->isSystemFont(), c.system) << "style " << c.style;
-    EXPECT_EQ(caption->hasShadow(), c.outlined) << "style " << c.style;
+  for (const Case c : {Case{LabelStyle::Font, false, false}, Case{LabelStyle::System, true, false},
+                       Case{LabelStyle::FontOutlined, false, true}, Case{LabelStyle::SystemOutlined, true, true}}) {
+    engine::Label* caption = captionOf(button(ButtonKind::Main, {300, 80}, c.style));
+    ASSERT_NE(caption, nullptr) << "style " << static_cast<int>(c.style);
+    EXPECT_EQ(caption->isSystemFont(), c.system) << "style " << static_cast<int>(c.style);
+    EXPECT_EQ(caption->hasShadow(), c.outlined) << "style " << static_cast<int>(c.style);
     // Outline width follows the font scale: 0.7 (the default) gives 2 points.
-    EXPECT_EQ(caption->getOutlineSize(), c.outlined ? 2 : -1) << "style " << c.style;
+    EXPECT_EQ(caption->getOutlineSize(), c.outlined ? 2 : -1) << "style " << static_cast<int>(c.style);
+    EXPECT_FALSE(caption->isBold()) << "style " << static_cast<int>(c.style);
     EXPECT_EQ(caption->getColor(), (engine::Color3B{255, 255, 255}));
   }
-  EXPECT_EQ(captionOf(button(BUTTON_MAIN, {300, 80}, LABEL_NONE)), nullptr);
+  EXPECT_EQ(captionOf(button(ButtonKind::Main, {300, 80}, LabelStyle::None)), nullptr);
 }
 
 TEST_F(DialogFactories, CaptionFromTextIdIsMarkedForRelabelling) {
-  engine::Label* localised = captionOf(button(BUTTON_MAIN, {300, 80}, LABEL_FONT, "ignored", 8));
+  engine::Label* localised = captionOf(button(ButtonKind::Main, {300, 80}, LabelStyle::Font, "ignored", 8));
   ASSERT_NE(localised, nullptr);
   EXPECT_EQ(localised->getString(), GameApp::str(8));
   EXPECT_EQ(getLabelAppStrID(localised), 8);
 
-  engine::Label* literal = captionOf(button(BUTTON_MAIN, {300, 80}, LABEL_FONT, "Literal", 0));
+  engine::Label* literal = captionOf(button(ButtonKind::Main, {300, 80}, LabelStyle::Font, "Literal", 0));
   ASSERT_NE(literal, nullptr);
   EXPECT_EQ(literal->getString(), "Literal");
   EXPECT_EQ(literal->getName().find("appstr:"), std::string::npos);

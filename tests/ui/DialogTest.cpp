@@ -9,6 +9,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "game/Game.h"
+#include "platform/AppEventQueue.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "support/core/DialogFixture.h"
@@ -82,9 +83,20 @@ TEST_F(DialogFramework, ShowBuildsThePageAndPausesTheOpener) {
   auto* background = dynamic_cast<engine::Sprite*>(body->getChildren().front());
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->getSourceName(), "fon.png");
-  // The square felt covers the whole page.
+  // The square felt covers the whole page: in landscape it is fitted to the screen's width, centred.
   EXPECT_GE(getHeight(background), srect.size.height - 0.01f);
-  EXPECT_GE(getWidth(background), srect.size.width - 0.01f);
+  EXPECT_NEAR(getWidth(background), srect.size.width, 0.01f);
+  EXPECT_EQ(background->getPosition(), engine::Vec2(srect.size.width * 0.5f, srect.size.height * 0.5f));
+}
+
+// A dialog carries the layer base's per-frame duties while it is open: queued layer messages reach it.
+TEST_F(DialogFramework, AnOpenDialogDrainsTheAppEventQueue) {
+  Dialog* dialog = Dialog::dlgShow(opener_, DLG_SEARCH_OPPONENT, -1);
+  ASSERT_NE(dialog, nullptr);
+  GameApp::pushEvent(EVENT_PROC_LAYERS, PROC_ONLINE_STATE, 3);
+  EXPECT_TRUE(dialog->isDialogVisible());
+  step(1);
+  EXPECT_FALSE(dialog->isDialogVisible()) << "the search ended without a match";
 }
 
 TEST_F(DialogFramework, StackedDialogsCountPauses) {
@@ -206,23 +218,26 @@ TEST_F(DialogFramework, DifficultyButtonsSetTheLevelAndClose) {
 struct OpenCase {
   const char* name;
   CommandType command;
+  int networkState;  // what the platform answers; below 0 is no connection
   DialogType opened;
 };
 
-// No platform runs under test, so the network state is its default (none).
 const OpenCase kOpenCases[] = {
-    {"Rules", CMD_RULES, DLG_RULES},
-    {"About", CMD_ABOUT, DLG_ABOUT},
-    {"Difficulty", CMD_DIFFICULTY, DLG_DIFFICULTY},
-    {"OnlineRules", CMD_ONLINE_RULES, DLG_MULTIPLAYER_RULES},
-    {"DeleteAccountQuestion", CMD_DELETE_ACCOUNT_ASK, DLG_MULTIPLAYER_DELETE_ACC},
-    {"OnlineGameWithoutNetwork", CMD_NEW_GAME_ONLINE, DLG_NO_CONNECTION},
-    {"LeaderboardWithoutNetwork", CMD_LEADERBOARD, DLG_NO_CONNECTION},
+    {"Rules", CMD_RULES, -1, DLG_RULES},
+    {"About", CMD_ABOUT, -1, DLG_ABOUT},
+    {"Difficulty", CMD_DIFFICULTY, -1, DLG_DIFFICULTY},
+    {"OnlineRules", CMD_ONLINE_RULES, -1, DLG_MULTIPLAYER_RULES},
+    {"DeleteAccountQuestion", CMD_DELETE_ACCOUNT_ASK, -1, DLG_MULTIPLAYER_DELETE_ACC},
+    {"OnlineGameWithoutNetwork", CMD_NEW_GAME_ONLINE, -1, DLG_NO_CONNECTION},
+    {"OnlineGameWithNetwork", CMD_NEW_GAME_ONLINE, 0, DLG_SEARCH_OPPONENT},
+    {"LeaderboardWithoutNetwork", CMD_LEADERBOARD, -1, DLG_NO_CONNECTION},
+    {"LeaderboardWithNetwork", CMD_LEADERBOARD, 2, DLG_MULTIPLAYER_LEADERBOARD},
 };
 
 class DialogOpens : public DialogFixture, public testing::WithParamInterface<OpenCase> {};
 
 TEST_P(DialogOpens, OnTopOfTheDialog) {
+  java_.ints["getNetworkState"] = GetParam().networkState;
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_INSTRUCTIONS, -1);
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->command(GetParam().command, nullptr));
@@ -244,21 +259,91 @@ struct CloseCase {
   int param;
   int gamesReview;
   bool reviewed;
-  DialogType opened;  // DLG_NONE: nothing opened
-  SceneType scene;    // SCENE_NONE: no scene switch
+  bool interstitialReady;  // what the platform answers when asked for an interstitial
+  DialogType opened;       // DLG_NONE: nothing opened
+  SceneType scene;         // SCENE_NONE: no scene switch
   bool staysVisible;
+  // What the back button asks of the platform, in order.
+  std::vector<std::string> platform;
 };
 
+const std::string kConsentCheck = "javaConsentNeed()";
+const std::string kInterstitialAsked = "canShowSmartInterstitial()";
+
 const CloseCase kCloseCases[] = {
-    {"GameOverWithBestScoreOpensBestResults", DLG_GAME_OVER_SCORES, 95, 0, false, DLG_BEST_RESULTS, SCENE_NONE, true},
-    {"GameOverWithoutBestScoreGoesToMainMenu", DLG_GAME_OVER_SCORES, -1, 0, false, DLG_NONE, SCENE_MAIN_MENU, true},
-    {"BestResultsAfterEnoughGamesAsksForAReview", DLG_BEST_RESULTS, 95, 3, false, DLG_LEAVE_REVIEW, SCENE_NONE, true},
-    {"BestResultsBeforeThreeGamesGoesToMainMenu", DLG_BEST_RESULTS, 95, 2, false, DLG_NONE, SCENE_MAIN_MENU, true},
-    {"BestResultsOnceRatedGoesToMainMenu", DLG_BEST_RESULTS, 95, 7, true, DLG_NONE, SCENE_MAIN_MENU, true},
-    {"BestResultsFromTheMainMenuCloses", DLG_BEST_RESULTS, -1, 7, false, DLG_NONE, SCENE_NONE, false},
-    {"OptionsClose", DLG_OPTIONS, -1, 7, false, DLG_NONE, SCENE_NONE, false},
-    {"SearchOpponentCloses", DLG_SEARCH_OPPONENT, -1, 7, false, DLG_NONE, SCENE_NONE, false},
-    {"UnknownKindCloses", static_cast<DialogType>(0x20000000u), -1, 7, false, DLG_NONE, SCENE_NONE, false},
+    {"GameOverWithBestScoreOpensBestResults",
+     DLG_GAME_OVER_SCORES,
+     95,
+     0,
+     false,
+     true,
+     DLG_BEST_RESULTS,
+     SCENE_NONE,
+     true,
+     {}},
+    {"GameOverWithoutBestScoreGoesToMainMenu",
+     DLG_GAME_OVER_SCORES,
+     -1,
+     0,
+     false,
+     false,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kInterstitialAsked, kConsentCheck}},
+    {"GameOverShowsAReadyInterstitialOnTheWayOut",
+     DLG_GAME_OVER_SCORES,
+     0,
+     0,
+     false,
+     true,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kInterstitialAsked, "smart_interstitial_show()", kConsentCheck}},
+    {"BestResultsAfterEnoughGamesAsksForAReview",
+     DLG_BEST_RESULTS,
+     95,
+     3,
+     false,
+     true,
+     DLG_LEAVE_REVIEW,
+     SCENE_NONE,
+     true,
+     {}},
+    {"BestResultsBeforeThreeGamesGoesToMainMenu",
+     DLG_BEST_RESULTS,
+     95,
+     2,
+     false,
+     true,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kConsentCheck}},
+    {"BestResultsOnceRatedGoesToMainMenu",
+     DLG_BEST_RESULTS,
+     95,
+     7,
+     true,
+     true,
+     DLG_NONE,
+     SCENE_MAIN_MENU,
+     true,
+     {kConsentCheck}},
+    {"BestResultsFromTheMainMenuCloses", DLG_BEST_RESULTS, -1, 7, false, true, DLG_NONE, SCENE_NONE, false, {}},
+    {"OptionsClose", DLG_OPTIONS, -1, 7, false, true, DLG_NONE, SCENE_NONE, false, {}},
+    {"SearchOpponentLeavesTheMatchAndCloses",
+     DLG_SEARCH_OPPONENT,
+     -1,
+     7,
+     false,
+     true,
+     DLG_NONE,
+     SCENE_NONE,
+     false,
+     {"systemMultiplayerLeaveGame()"}},
+    {"UnknownKindCloses", static_cast<DialogType>(0x20000000u), -1, 7, false, true, DLG_NONE, SCENE_NONE, false, {}},
 };
 
 class DialogClosing : public DialogFixture, public testing::WithParamInterface<CloseCase> {};
@@ -267,9 +352,12 @@ TEST_P(DialogClosing, BackFollowsTheKindsRule) {
   const CloseCase& c = GetParam();
   Profile::gamesReview = c.gamesReview;
   Profile::reviewed = c.reviewed;
+  java_.booleans["canShowSmartInterstitial"] = c.interstitialReady;
   Dialog* dialog = Dialog::dlgShow(opener_, c.kind, c.param);
   ASSERT_NE(dialog, nullptr);
+  java_.calls.clear();
   dialog->command(CMD_BACK, nullptr);
+  EXPECT_EQ(java_.invocations(), c.platform);
 
   EXPECT_EQ(dialog->isDialogVisible(), c.staysVisible);
   const std::vector<Dialog*> opened = dialogsOn(dialog);
@@ -333,9 +421,48 @@ TEST_F(DialogFramework, DeletingTheAccountReturnsToTheMainMenu) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_MULTIPLAYER_DELETE_ACC, -1);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(captionText(dialog->getTitlePlate()), GameApp::str(99));
+  java_.calls.clear();
   EXPECT_TRUE(dialog->command(CMD_DELETE_ACCOUNT, nullptr));
+  EXPECT_EQ(java_.invocations(), (std::vector<std::string>{"gamePlayDeleteAccount()", "javaConsentNeed()"}));
   EXPECT_EQ(requestedScenes(), (std::vector<SceneType>{SCENE_MAIN_MENU}));
 }
+
+TEST_F(DialogFramework, PrivacyPolicyButtonOpensThePolicy) {
+  Dialog* dialog = Dialog::dlgShow(opener_, DLG_INSTRUCTIONS, -1);
+  ASSERT_NE(dialog, nullptr);
+  java_.calls.clear();
+  EXPECT_TRUE(dialog->command(CMD_PRIVACY_POLICY, nullptr));
+  EXPECT_EQ(java_.invocations(), std::vector<std::string>{"openPrivacy()"});
+}
+
+struct OpeningCallCase {
+  const char* name;
+  DialogType kind;
+  std::vector<std::string> platform;
+};
+
+const std::string kLogEvent = "javaLogEventParam0";
+const OpeningCallCase kOpeningCallCases[] = {
+    {"SearchLogsItsEvent", DLG_SEARCH_OPPONENT, {kLogEvent + "(\"multiplayer_search_opponent\", \"\", \"\", 0)"}},
+    {"OnlineMenuLogsItsEvent", DLG_MULTIPLAYER_MENU, {kLogEvent + "(\"multiplayer_menu\", \"\", \"\", 0)"}},
+    {"LeaderboardAsksForTheTournament", DLG_MULTIPLAYER_LEADERBOARD, {"getCurrentTournament(0, 0)"}},
+    {"OptionsAskNothing", DLG_OPTIONS, {}},
+};
+
+class DialogOpeningCalls : public DialogFixture, public testing::WithParamInterface<OpeningCallCase> {};
+
+// Asked again on every rebuild, as the page is built anew after a rotation or a language switch.
+TEST_P(DialogOpeningCalls, ReachThePlatformOnEveryBuild) {
+  Dialog* dialog = Dialog::dlgShow(opener_, GetParam().kind, -1);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(java_.invocations(), GetParam().platform);
+  java_.calls.clear();
+  dialog->resize();
+  EXPECT_EQ(java_.invocations(), GetParam().platform);
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogOpeningCalls, testing::ValuesIn(kOpeningCallCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogFramework, LayerBaseCommandsStillReachTheLayer) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
@@ -438,7 +565,9 @@ TEST_F(DialogFramework, SearchKeepsWaitingWhenTheOpponentIsAComputer) {
   Dialog::searchOpponentIsComputer = [] { return true; };
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_SEARCH_OPPONENT, -1);
   ASSERT_NE(dialog, nullptr);
+  java_.calls.clear();
   EXPECT_TRUE(dialog->procLayer(PROC_ONLINE_STATE, 3));
+  EXPECT_EQ(java_.invocations(), std::vector<std::string>{"startMultiplayerGame(0)"});
   EXPECT_TRUE(dialog->isDialogVisible());
 }
 
@@ -477,6 +606,27 @@ TEST_F(DialogFramework, RotationRebuildsTheOpenDialog) {
 }
 
 class PortraitDialogFramework : public uitest::PortraitDialogFixture {};
+
+// The page and its buttons follow the bottom inset the banner takes in portrait, and drop it in landscape.
+TEST_F(PortraitDialogFramework, RotationWithABannerMovesTheMenuToTheNewInset) {
+  java_.floats["getBannerAdHeightPercent"] = 0.08f;
+  app_->doRotate(1080, 1920);
+  const float inset = app_->bottomInset;
+  ASSERT_GT(inset, 100);
+  Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getLayerMenu()->getPosition(), engine::Vec2(0, inset));
+
+  app_->doRotate(1920, 1080);
+  ASSERT_EQ(app_->bottomInset, 0);
+  EXPECT_EQ(dialog->getLayerMenu()->getPosition(), engine::Vec2(0, 0));
+  EXPECT_NEAR(getPosRight(dialog->getBackButton()), srect.getMaxX(), 0.01f);
+
+  app_->doRotate(1080, 1920);
+  EXPECT_NEAR(app_->bottomInset, inset, 0.01f);
+  EXPECT_EQ(dialog->getLayerMenu()->getPosition(), engine::Vec2(0, app_->bottomInset));
+  EXPECT_EQ(dialog->getBody()->getPosition(), engine::Vec2(srect.getMidX(), srect.getMidY()));
+}
 
 TEST_F(PortraitDialogFramework, BottomBannerIsAShareOfTheContent) {
   ASSERT_FALSE(isLandscape);

@@ -49,7 +49,7 @@ class Languages : public uitest::UiFixture {
   static MenuItemImageZoom2* button(int textId) {
     // Narrow, so that the caption's width limit binds in every language.
     return Dialog::createButton(
-        textId, "", [](engine::RefCounted*) {}, BUTTON_MAIN, engine::Size(120, 80), LABEL_FONT);
+        textId, "", [](engine::RefCounted*) {}, ButtonKind::Main, engine::Size(120, 80), LabelStyle::Font);
   }
   static engine::Label* caption(MenuItemImageZoom2* item) {
     return dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag));
@@ -101,7 +101,7 @@ TEST_F(Languages, ButtonCaptionsFollowTheirIdOrTheirState) {
   sound->setTag(CMD_SOUND);
   caption(sound)->setString(Layer1::getButtonText(CMD_SOUND));
   MenuItemImageZoom2* literal = Dialog::createButton(
-      0, "OK", [](engine::RefCounted*) {}, BUTTON_MAIN, engine::Size(300, 80), LABEL_FONT);
+      0, "OK", [](engine::RefCounted*) {}, ButtonKind::Main, engine::Size(300, 80), LabelStyle::Font);
   for (MenuItemImageZoom2* item : {byId, sound, literal}) layer_->addChild(item);
   const std::string englishSound = caption(sound)->getString();
 
@@ -117,6 +117,48 @@ TEST_F(Languages, ButtonCaptionsFollowTheirIdOrTheirState) {
   EXPECT_EQ(caption(sound)->getString(), Layer1::getButtonText(CMD_SOUND));
   EXPECT_NE(caption(sound)->getString(), englishSound);
   EXPECT_EQ(caption(literal)->getString(), "OK");
+}
+
+TEST_F(Languages, StateCaptionIsRebuiltInTheFontTheLanguageNeeds) {
+  // As the options dialog makes it: the caption shows the state text.
+  MenuItemImageZoom2* sound = Dialog::createButton(
+      0, Layer1::getButtonText(CMD_SOUND), [](engine::RefCounted*) {}, ButtonKind::Main, engine::Size(300, 80),
+      LabelStyle::Font);
+  sound->setTag(CMD_SOUND);
+  layer_->addChild(sound);
+  ASSERT_FALSE(caption(sound)->isSystemFont());
+  Profile::lang = "ja";
+  Layer1::updateLanguage(layer_);
+  ASSERT_NE(caption(sound), nullptr);
+  EXPECT_TRUE(caption(sound)->isSystemFont());
+  EXPECT_EQ(caption(sound)->getString(), Layer1::getButtonText(CMD_SOUND));
+  EXPECT_EQ(caption(sound)->getFontConfig().fontFilePath, Dialog::kDefaultFont);
+}
+
+// A label whose initial vertical scale and height limit are marked, scaled to (2, 1) meanwhile: the walk puts
+// the initial scale back (keeping the aspect) and then holds the label to its height, for a plain label and for
+// a button's caption alike.
+TEST_F(Languages, RelabelRestoresTheInitialScaleThenTheHeightLimit) {
+  MenuItemImageZoom2* item = button(14);
+  layer_->addChild(item);
+  engine::Label* plain = Dialog::createText(15, "");
+  layer_->addChild(plain);
+  for (engine::Label* label : {caption(item), plain}) {
+    ASSERT_NE(label, nullptr);
+    label->setName("appstr:" + std::to_string(getLabelAppStrID(label)));
+    setLabelInitScaleY(label, 0.5f);
+    setLabelMaxHeight(label, 15, false);
+    label->setScaleX(2);
+    label->setScaleY(1);
+    ASSERT_GT(getHeight(label), 15);
+  }
+  Layer1::updateLanguage(layer_);
+  for (engine::Label* label : {caption(item), plain}) {
+    // (2, 1) back to (1, 0.5), then shrunk on both axes to the height limit.
+    EXPECT_NEAR(getHeight(label), 15, kEps) << label->getString();
+    EXPECT_NEAR(label->getScaleX(), 2 * label->getScaleY(), 1e-4f) << label->getString();
+    EXPECT_LT(label->getScaleY(), 0.5f) << label->getString();
+  }
 }
 
 TEST_F(Languages, SystemFontLanguageRebuildsWordsButKeepsTimes) {
@@ -229,6 +271,9 @@ TEST_P(RecreateLabel, RebuildsOnlyWhenTheFontNoLongerSuits) {
   label->setAnchorPoint(engine::Vec2(0, 1));
   label->setPosition(5, 6);
   label->setRotation(90);
+  label->setLetterSpacing(3);
+  label->setUnderline(true);
+  label->setOpacity(128);
   layer_->addChild(label, 4, 33);
   const size_t children = layer_->getChildren().size();
 
@@ -253,6 +298,9 @@ TEST_P(RecreateLabel, RebuildsOnlyWhenTheFontNoLongerSuits) {
   EXPECT_EQ(result->getAnchorPoint(), engine::Vec2(0, 1));
   EXPECT_EQ(result->getPosition(), engine::Vec2(5, 6));
   EXPECT_FLOAT_EQ(result->getRotation(), 90);
+  EXPECT_FLOAT_EQ(result->getLetterSpacing(), 3);
+  EXPECT_TRUE(result->isUnderline());
+  EXPECT_EQ(result->getOpacity(), 128);
   EXPECT_EQ(result->getLocalZOrder(), 4);
 }
 

@@ -4,12 +4,15 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "app/GameApp.h"
 #include "engine/Files.h"
+#include "engine/HeadlessHost.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
@@ -18,6 +21,7 @@
 #include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/core/FakeJava.h"
 #include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
 
@@ -32,12 +36,7 @@ class ProbeLayer : public Layer1 {
  public:
   static ProbeLayer* create(const std::string& name, uitest::Transcript& log) {
     auto* layer = new ProbeLayer(name, log);
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
   }
 
   bool command(CommandType type, MenuItemImageZoom* item) override {
@@ -60,6 +59,9 @@ class ProbeLayer : public Layer1 {
     log_.add(name_ + " touch");
     return true;
   }
+  void onTouchMoved(engine::Touch*, engine::Event*) override { log_.add(name_ + " moved"); }
+  void onTouchEnded(engine::Touch*, engine::Event*) override { log_.add(name_ + " ended"); }
+  void onTouchCancelled(engine::Touch*, engine::Event*) override { log_.add(name_ + " cancelled"); }
   void onKeyReleased(engine::KeyCode, engine::Event*) override { log_.add(name_ + " key"); }
 
   std::function<void(CommandType)> onCommand;
@@ -80,12 +82,8 @@ class ProbeItem : public MenuItemImageZoom2 {
  public:
   static ProbeItem* create(engine::MenuCallback callback, uitest::Transcript& log) {
     auto* item = new ProbeItem(log);
-    if (!item->initWithNormalImage("panel_menu.png", nullptr, nullptr, std::move(callback))) {
-      delete item;
-      return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return engine::autoreleasedOrNull(
+        item, item->initWithNormalImage("panel_menu.png", nullptr, nullptr, std::move(callback)));
   }
 
  protected:
@@ -158,10 +156,13 @@ TEST_F(LayerBase, OneCommandInFlightPerLayer) {
   EXPECT_EQ(log_.text(), "left command 33 item\nright command 34 item\n");
 }
 
+// Both tests below first let a frame pass, so the autorelease pool no longer holds what they made: only the
+// scene tree and the layer base's own holds keep the layer and the button alive (ASan reports any read after).
 TEST_F(LayerBase, HandlerThatRemovesItsOwnLayerIsSafe) {
   ProbeLayer* layer = screen("L");
   MenuItemImageZoom2* item = buttonOn(layer, CMD_BACK, {300, 300});
   layer->onCommand = [layer](CommandType) { layer->removeFromParent(); };
+  host_.stepFrame(0);
   tap(item);
   host_.stepFrame(kFrame);
   EXPECT_EQ(log_.text(), "L command 12 item\nL destroyed\n");
@@ -175,10 +176,11 @@ TEST_F(LayerBase, ButtonRemovedBeforeItsCommandStaysAliveAndKeepsItsTag) {
   item->setTag(CMD_CARD);
   item->setPosition(300, 300);
   layer->getLayerMenu()->addChild(item);
+  host_.stepFrame(0);
   tap(item);
   // A resize rebuilds the buttons before the deferred command runs.
   layer->getLayerMenu()->removeAllChildren();
-  EXPECT_EQ(log_.text(), "");
+  EXPECT_EQ(log_.text(), "") << "the pending command holds the button";
   host_.stepFrame(kFrame);
   EXPECT_EQ(log_.text(), "L command 32 item\nitem destroyed\n");
 }
@@ -354,6 +356,8 @@ TEST_F(LayerBase, MenusSitAboveTheLayerAndAreFoundByTag) {
   layer->createMenus();
   ASSERT_NE(layer->getMenusNode(), nullptr);
   EXPECT_EQ(layer->getMenusNode()->getLocalZOrder(), Layer1::kMenusZOrder);
+  EXPECT_EQ(layer->getMenusNode()->getPosition(), engine::Vec2(0, 0));
+  EXPECT_EQ(layer->getLayerMenu()->getPositionX(), 0);
   EXPECT_EQ(layer->getLayerMenu()->getParent(), layer->getMenusNode());
   EXPECT_EQ(layer->getLayerMenu()->getPositionY(), app != nullptr ? app->bottomInset : 0.0f);
   EXPECT_EQ(layer->getMenusNode()->getChildrenCount(), 1u) << "created once";
@@ -388,13 +392,40 @@ TEST_F(LayerBase, FrontMostLayerTakesTheTouchAndSwallowsIt) {
   front->touchesEnable();
   EXPECT_TRUE(front->getMenusEnabled());
   host_.touchWorld(TouchPhase::Began, 0, {10, 10});
-  host_.touchWorld(TouchPhase::Ended, 0, {10, 10});
-  EXPECT_EQ(log_.text(), "front touch\n");
+  host_.touchWorld(TouchPhase::Moved, 0, {12, 12});
+  host_.touchWorld(TouchPhase::Ended, 0, {12, 12});
+  host_.touchWorld(TouchPhase::Began, 1, {10, 10});
+  host_.touchWorld(TouchPhase::Cancelled, 1, {10, 10});
+  EXPECT_EQ(log_.text(), "front touch\nfront moved\nfront ended\nfront touch\nfront cancelled\n")
+      << "every phase of a taken touch reaches the layer that took it";
+  log_.clear();
   front->touchesDisable();
   EXPECT_EQ(front->getTouchListener(), nullptr);
   EXPECT_FALSE(front->getMenusEnabled());
-  host_.touchWorld(TouchPhase::Began, 1, {10, 10});
-  EXPECT_EQ(log_.text(), "front touch\nback touch\n");
+  host_.touchWorld(TouchPhase::Began, 2, {10, 10});
+  EXPECT_EQ(log_.text(), "back touch\n");
+}
+
+// The base layer's began-handler refuses every touch, so a plain layer in front hides nothing behind it.
+TEST_F(LayerBase, APlainLayerLetsTouchesThrough) {
+  ProbeLayer* back = screen("back");
+  back->touchesEnable();
+  Layer1* plain = Layer1::create();
+  scene_->addChild(plain);
+  plain->touchesEnable();
+  host_.touchWorld(TouchPhase::Began, 0, {10, 10});
+  EXPECT_EQ(log_.text(), "back touch\n");
+}
+
+// Keys and touches are not delivered to a layer that is gone (the sanitizer build reports a read after free).
+TEST_F(LayerBase, ADestroyedLayerHearsNoMoreInput) {
+  ProbeLayer* layer = screen("L");
+  layer->touchesEnable();
+  host_.stepFrame(0);
+  layer->removeFromParent();
+  host_.key(engine::KeyCode::Back, false);
+  host_.touchWorld(TouchPhase::Began, 0, {10, 10});
+  EXPECT_EQ(log_.text(), "L destroyed\n");
 }
 
 TEST_F(LayerBase, KeysReachTheLayerOnlyWhileNotPaused) {
@@ -406,6 +437,26 @@ TEST_F(LayerBase, KeysReachTheLayerOnlyWhileNotPaused) {
   layer->pause(false);
   host_.key(engine::KeyCode::Back, false);
   EXPECT_EQ(log_.text(), "L key\nL pause\nL resume\nL key\n");
+}
+
+// A fresh process (the threadsafe style runs the statement in a new run of this program): the first layer ever
+// made asks the platform for the frame height, and the first layer name is numbered 1.
+TEST(LayerProcessStartDeathTest, FirstLayerAsksForTheFrameHeightAndTheFirstNameIsNumberedOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platformtest::FakeJava java;
+        java.ints["getVisibleFrameHeight"] = 1794;
+        engine::HeadlessHost host({1920, 1080}, "fresh");
+        uitest::TestApp application;
+        const bool launched = host.launch(application);
+        Layer1* layer = Layer1::create();
+        layer->setLayerName("A");
+        const bool fresh = launched && Layer1::sysHeight == 1794 && layer->getLayerName() == "A_1";
+        std::fprintf(stderr, "sysHeight %d, name %s\n", Layer1::sysHeight, layer->getLayerName().c_str());
+        std::_Exit(fresh ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "sysHeight 1794, name A_1");
 }
 
 TEST_F(LayerBase, FirstLayerAsksThePlatformForTheFrameHeightOnce) {
@@ -434,6 +485,94 @@ TEST_F(LayerBase, StateDependentButtonTexts) {
   EXPECT_EQ(layer->str(8), GameApp::str(8));
   Profile::sounds = true;
 }
+
+// ---- the layer base's platform calls, through the stand-in Java VM
+
+class LayerPlatform : public LayerBase {
+ protected:
+  void SetUp() override {
+    // Asked only by the first layer of the process; known already, so that no layer of a test asks.
+    Layer1::sysHeight = 1080;
+    LayerBase::SetUp();
+    Layer1::setSceneFactory(namedScene);
+    java_.calls.clear();
+  }
+  platformtest::FakeJava java_;
+};
+
+struct ConsentCase {
+  const char* name;
+  bool consentNeed;
+  bool formCanShow;
+  SceneType asked;
+  const char* shown;
+};
+
+const ConsentCase kConsentCases[] = {
+    {"FormDueOpensConsentInsteadOfTheTable", true, true, SCENE_GAME, "scene 1"},
+    {"FormDueOpensConsentInsteadOfTheMenu", true, true, SCENE_MAIN_MENU, "scene 1"},
+    {"FormDueOpensConsentWhateverWasAsked", true, true, SCENE_NONE, "scene 1"},
+    {"NeedWithoutAFormKeepsTheTable", true, false, SCENE_GAME, "scene 3"},
+    {"AFormWithoutNeedKeepsTheMenu", false, true, SCENE_MAIN_MENU, "scene 2"},
+    {"NoConsentDueKeepsTheTable", false, false, SCENE_GAME, "scene 3"},
+};
+
+class LayerConsent : public LayerPlatform, public testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(LayerConsent, StartSceneOpensTheConsentScreenWhileTheFormIsDue) {
+  java_.booleans["javaConsentNeed"] = GetParam().consentNeed;
+  java_.booleans["javaConsentFormCanShow"] = GetParam().formCanShow;
+  ProbeLayer* layer = screen("L");
+  layer->startScene(GetParam().asked);
+  host_.stepFrame(kFrame);
+  ASSERT_NE(director()->getRunningScene(), nullptr);
+  EXPECT_EQ(director()->getRunningScene()->getName(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerBase, LayerConsent, testing::ValuesIn(kConsentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LayerPlatform, InterstitialIsShownOnlyWhenThePlatformHasOne) {
+  java_.booleans["canShowSmartInterstitial"] = JNI_FALSE;
+  EXPECT_FALSE(Layer1::testInterstitial());
+  EXPECT_EQ(java_.invocations(), std::vector<std::string>{"canShowSmartInterstitial()"});
+  java_.calls.clear();
+  java_.booleans["canShowSmartInterstitial"] = JNI_TRUE;
+  EXPECT_TRUE(Layer1::testInterstitial());
+  EXPECT_EQ(java_.invocations(), (std::vector<std::string>{"canShowSmartInterstitial()", "smart_interstitial_show()"}));
+}
+
+struct ReviewCase {
+  const char* name;
+  CommandType command;
+  // What reaches the platform, in order: the rating page, then the consent check of a scene switch.
+  std::vector<std::string> platform;
+  const char* shown;  // the running scene afterwards
+};
+
+const ReviewCase kReviewCases[] = {
+    {"RateOpensTheRatingPage", CMD_RATE, {"javaCallRateGame()"}, ""},
+    {"RateFromTheDialogOpensItAndReturnsToTheMenu",
+     CMD_RATE_FROM_DIALOG,
+     {"javaCallRateGame()", "javaConsentNeed()"},
+     "scene 2"},
+    {"NeverRatesNothing", CMD_REVIEW_NEVER, {"javaConsentNeed()"}, "scene 2"},
+    {"LaterRatesNothing", CMD_REVIEW_LATER, {"javaConsentNeed()"}, "scene 2"},
+};
+
+class LayerReview : public LayerPlatform, public testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(LayerReview, AsksThePlatformForTheRatingPageOnlyWhenRating) {
+  ProbeLayer* layer = screen("L");
+  EXPECT_TRUE(layer->Layer1::command(GetParam().command, nullptr));
+  EXPECT_EQ(java_.invocations(), GetParam().platform);
+  host_.stepFrame(kFrame);
+  EXPECT_EQ(director()->getRunningScene()->getName(), GetParam().shown);
+  Profile::needSave = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerBase, LayerReview, testing::ValuesIn(kReviewCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- per-frame duties
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/Action.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/NineSliceSprite.h"
@@ -453,10 +454,12 @@ TEST_F(Pictures, ChangeSpriteTakesOverLookPlaceAndChildren) {
   engine::Sprite* old = createSprite<engine::Sprite>("panel_menu.png");
   old->setAnchorPoint(Vec2(0, 1));
   old->setPosition(12, 34);
+  old->setContentSize(Size(40, 30));
   old->setScaleX(2);
   old->setScaleY(3);
   old->setColor(Color3BInt(0x102030));
   old->setCascadeOpacity(true);
+  old->setCascadeColor(true);
   old->setTag(77);
   old->setName("panel");
   Node* first = Node::create();
@@ -468,6 +471,7 @@ TEST_F(Pictures, ChangeSpriteTakesOverLookPlaceAndChildren) {
   scene_->addChild(before, 4);
   scene_->addChild(old, 5);
   scene_->addChild(after, 6);
+  first->runAction(engine::MoveTo::create(1, Vec2(5, 5)));
 
   engine::Sprite* fresh = changeSprite(old, "panel_menu_back.png");
   ASSERT_NE(fresh, nullptr);
@@ -477,16 +481,19 @@ TEST_F(Pictures, ChangeSpriteTakesOverLookPlaceAndChildren) {
   EXPECT_EQ(fresh->getLocalZOrder(), 5);
   EXPECT_EQ(fresh->getAnchorPoint(), Vec2(0, 1));
   EXPECT_EQ(fresh->getPosition(), Vec2(12, 34));
+  EXPECT_EQ(fresh->getContentSize(), Size(40, 30));
   EXPECT_FLOAT_EQ(fresh->getScaleX(), 2);
   EXPECT_FLOAT_EQ(fresh->getScaleY(), 3);
   EXPECT_EQ(fresh->getColor(), (engine::Color3B{0x10, 0x20, 0x30}));
   EXPECT_TRUE(fresh->isCascadeOpacity());
+  EXPECT_TRUE(fresh->isCascadeColor());
   EXPECT_EQ(fresh->getTag(), 77);
   EXPECT_EQ(fresh->getName(), "panel");
   ASSERT_EQ(fresh->getChildrenCount(), 2u);
   EXPECT_EQ(fresh->getChildren()[0], first);
   EXPECT_EQ(fresh->getChildren()[1], second);
   EXPECT_TRUE(first->isRunning());
+  EXPECT_EQ(first->getRunningActionCount(), 1) << "a moved child keeps its actions";
 
   EXPECT_EQ(changeSprite(fresh, "no_such_picture.png"), nullptr);
   EXPECT_EQ(fresh->getParent(), scene_) << "the old sprite stays without a picture";

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/Files.h"
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ScrollView.h"
 #include "storage/Profile.h"
 #include "support/core/UiFixture.h"
+#include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
 
 namespace {
@@ -230,14 +232,33 @@ TEST_F(TextPanelTest, LinedRowsHangEachEntryFromItsRow) {
   const float view = 400 - kBorders;
   const std::vector<engine::Label*> rows = lines(panel);
   ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(panel->getTextLabel()->getString(), " ") << "the lines' holder shows no text of its own";
   for (size_t j = 0; j < rows.size(); ++j) {
     ASSERT_NE(rows[j], nullptr);
     EXPECT_EQ(rows[j]->getColor(), colours[j]) << j;
     EXPECT_NEAR(getPosTop(rows[j]), static_cast<float>(3 - j) * view / 3, kEps) << j;
     EXPECT_NEAR(rows[j]->getPositionX(), (600 - kBorders) / 2, kEps) << j;
     EXPECT_FLOAT_EQ(rows[j]->getScaleY(), rows[0]->getScaleY()) << j;
+    EXPECT_NEAR(rows[j]->getScaleX(), rows[j]->getScaleY(), 1e-4f) << j << ": fitted to the row keeping its aspect";
   }
   EXPECT_NEAR(panel->getTextSize().height, getPosTop(rows[0]) - getPosBottom(rows[2]), kEps);
+}
+
+TEST_F(TextPanelTest, LinedLinesAboveTheLastKeepToTheWrapWidth) {
+  TextPanel* panel = addPanel(0, "", 600, 400);
+  panel->setTextLined(true, TextPanel::TextLinedStacked, 0.5f);
+  panel->addText(0, longText(12));
+  panel->addText(0, "Last");
+  const std::vector<engine::Label*> rows = lines(panel);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_LE(getWidth(rows[0]), 0.95f * (600 - kBorders) + kEps);
+}
+
+TEST_F(TextPanelTest, LinedWithoutEntriesIsOneEmptyLineAsWideAsTheView) {
+  TextPanel* panel = addPanel(0, "", 600, 400);
+  panel->setTextLined(true, TextPanel::TextLinedStacked, 0.5f);
+  EXPECT_NEAR(panel->getTextSize().width, 600 - kBorders, kEps);
+  EXPECT_NEAR(panel->getTextSize().height, getHeight(panel->getTextLabel()), kEps);
 }
 
 TEST_F(TextPanelTest, LinedStackedRisesFromTheBottomWithTheGap) {
@@ -346,6 +367,27 @@ TEST_F(TextPanelTest, FitPanelSizeWidthAddsThreeBordersToTheText) {
   EXPECT_NEAR(panel->getPanelSize().width, text + 3 * kBorders, kEps);
   panel->fitPanelSizeWidth(true, 500, false);
   EXPECT_LE(panel->getPanelSize().width, 500 + kEps);
+}
+
+// A rebuild that cannot make a label (the font cannot be read) keeps the text the panel shows.
+TEST_F(TextPanelTest, RebuildWithoutAFontKeepsTheShownText) {
+  TextPanel* panel = addPanel(0, "Spades", 600, 400);
+  engine::Label* shown = panel->getTextLabel();
+  ASSERT_NE(shown, nullptr);
+  const std::string root = engine::Files::getInstance()->getResourceRoot();
+  engine::Files::getInstance()->setResourceRoot(root + "/no-such-folder");
+  ASSERT_EQ(Dialog::createText(0, "Spades"), nullptr) << "the font must be out of reach for this test";
+
+  panel->updateLanguages();
+  panel->setTextLined(true, TextPanel::TextLinedRows, 0.1f);
+  panel->addText(0, " and more");
+  engine::Files::getInstance()->setResourceRoot(root);
+
+  EXPECT_EQ(panel->getTextLabel(), shown);
+  EXPECT_EQ(shown->getString(), "Spades");
+  EXPECT_EQ(shown->getParent(), panel->getScrollView()->getInnerContainer());
+  host_.stepFrame();
+  EXPECT_EQ(panel->getTextLabel()->getString(), "Spades");
 }
 
 TEST_F(TextPanelTest, LanguageSwitchRebuildsFromTheEntries) {

@@ -13,9 +13,9 @@ import plistlib
 import re
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-LANGUAGES = ("en", "fr", "es", "de")
-COUNT = 114
+sys.dont_write_bytecode = True  # leave no cache beside the scripts
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_strings import COUNT, LANGUAGES, ROOT  # noqa: E402  (the generator's facts, not a copy)
 
 # printf conversions; "%%" is a literal percent sign and no slot.
 SLOT = re.compile(r"%(?:%|[-+ 0#]*\d*(?:\.\d+)?(?:hh|h|ll|l|z|j|t|L)?[diouxXeEfFgGaAcsp])")

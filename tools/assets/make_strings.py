@@ -1,21 +1,115 @@
 #!/usr/bin/env python3
-"""Writes the four string tables assets/strings_{en,fr,es,de}.plist (committed).
+"""Writes the four string tables assets/strings_{en,fr,es,de}.plist and the
+header of their ids, src/ui/TextId.h (all committed).
 
-The texts live here, one dict per language, keyed by text id (0..113). Ids that
-no screen shows hold the neutral NEUTRAL text. Line breaks are written as the
-two characters backslash and n, which the loader turns into real line breaks;
-"#" must not appear (the loader drops it). Run tools/assets/check_strings.py after
-editing. Standard library only.
+The texts live here, one dict per language, keyed by text id (0..113); IDS gives
+every id that has a text its name in the code and its role. Ids that no screen
+shows hold the neutral NEUTRAL text. Line breaks are written as the two
+characters backslash and n, which the loader turns into real line breaks; "#"
+must not appear (the loader drops it). Run tools/assets/check_strings.py after
+editing. Every run writes the same bytes. Standard library only.
 
-    python3 tools/assets/make_strings.py [--out DIR]
+    python3 tools/assets/make_strings.py [--out DIR] [--header FILE]
+    python3 tools/assets/make_strings.py --check   # exit 1 when a written file is not current
 """
 
 import argparse
 import os
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 COUNT = 114
 LANGUAGES = ("en", "fr", "es", "de")
+HEADER = os.path.join(ROOT, "src", "ui", "TextId.h")
+
+# Every id that has a text: its name in the code (enum TextId) and its role.
+IDS = {
+    3: ("TEXT_PRIVACY_INTRO", "consent screen: the welcome and the policy in short"),
+    4: ("TEXT_PRIVACY_POLICY", "consent screen and instructions: the privacy policy button"),
+    5: ("TEXT_ACCEPT", "consent screen: accept"),
+    6: ("TEXT_EXIT", "main menu: exit; consent screen: decline"),
+    7: ("TEXT_BACK", "back button of the dialogs"),
+    8: ("TEXT_NEW_GAME", "new game; title of the new-game and search dialogs; the online menu's play button"),
+    9: ("TEXT_INSTRUCTIONS", "main menu button and dialog title"),
+    10: ("TEXT_BEST_RESULTS", "main menu button and dialog title"),
+    11: ("TEXT_OPTIONS", "main menu button and dialog title"),
+    12: ("TEXT_RATE", "review dialog: rate now"),
+    13: ("TEXT_LEAVE_REVIEW", "main menu: rate the game"),
+    14: ("TEXT_CONTINUE", "main menu: continue the saved game"),
+    15: ("TEXT_RULES", "rules button and dialog title"),
+    16: ("TEXT_ABOUT", "about button and dialog title"),
+    17: ("TEXT_SOUND", "options: the sound switch, followed by the on or off word"),
+    18: ("TEXT_DIFFICULTY", "options button and dialog title"),
+    19: ("TEXT_ON", "the sound switch is on"),
+    20: ("TEXT_OFF", "the sound switch is off"),
+    21: ("TEXT_DIFFICULTY_EASY", "difficulty level 0"),
+    22: ("TEXT_DIFFICULTY_NORMAL", "difficulty level 1"),
+    23: ("TEXT_DIFFICULTY_HARD", "difficulty level 2"),
+    24: ("TEXT_RULES_BODY", "rules dialog: the rules of the game"),
+    25: ("TEXT_ABOUT_GAME", "about dialog: the game's name"),
+    26: ("TEXT_ABOUT_VERSION", "about dialog: the version line, filled with the version text"),
+    27: ("TEXT_ABOUT_COPYRIGHT", "about dialog: the copyright line, filled with the year"),
+    28: ("TEXT_ABOUT_SUMMARY", "about dialog: the game in one line"),
+    29: ("TEXT_ABOUT_FONTS", "about dialog: the heading of the font licences"),
+    30: ("TEXT_TABLE_BACK", "table: the back button"),
+    31: ("TEXT_CONFIRM", "confirm (yes)"),
+    32: ("TEXT_CANCEL", "cancel (no)"),
+    33: ("TEXT_NEW_GAME_QUESTION", "new-game dialog: the question whether to drop the saved game"),
+    34: ("TEXT_TABLE_CONFIRM", "table: the confirm button"),
+    35: ("TEXT_JACK", "card value 11"),
+    36: ("TEXT_QUEEN", "card value 12"),
+    37: ("TEXT_KING", "card value 13"),
+    38: ("TEXT_ACE", "card value 14"),
+    39: ("TEXT_SEAT_BOTTOM", "table: the human's name"),
+    40: ("TEXT_SEAT_LEFT", "table: the left seat's name"),
+    41: ("TEXT_SEAT_TOP", "table: the top seat's name"),
+    42: ("TEXT_SEAT_RIGHT", "table: the right seat's name"),
+    43: ("TEXT_BID", "table: a seat's bid label"),
+    44: ("TEXT_TRICKS", "table: a seat's tricks label"),
+    45: ("TEXT_SHEET_CONTRACT", "score sheet row"),
+    46: ("TEXT_SHEET_NIL", "score sheet row"),
+    47: ("TEXT_SHEET_BAGS", "score sheet row"),
+    49: ("TEXT_SHEET_BAG_PENALTY", "score sheet row"),
+    50: ("TEXT_SHEET_ROUND", "score sheet row"),
+    51: ("TEXT_SHEET_PREVIOUS", "score sheet row"),
+    52: ("TEXT_SHEET_TOTAL", "score sheet row"),
+    53: ("TEXT_YOUR_BID", "bid panel: the title"),
+    54: ("TEXT_BID_NIL", "bid panel: a bid of 0"),
+    55: ("TEXT_NIL_QUESTION", "bid panel: the question before a Nil bid"),
+    56: ("TEXT_SHEET_WE", "score sheet: the we column"),
+    57: ("TEXT_SHEET_THEM", "score sheet: the them column"),
+    58: ("TEXT_GAME_OVER_BACK", "game-over dialog: the back button; consent screen: the consent form button"),
+    59: ("TEXT_GAME_OVER", "game-over dialog: the title"),
+    60: ("TEXT_GAME_OVER_WE", "game-over dialog: the we side's score"),
+    61: ("TEXT_GAME_OVER_THEM", "game-over dialog: the them side's score"),
+    62: ("TEXT_GAME_OVER_DIFFERENCE", "game-over dialog: the difference"),
+    63: ("TEXT_THANKS", "game-over dialog: the status line after a single game"),
+    64: ("TEXT_REVIEW_QUESTION", "review dialog: the question"),
+    65: ("TEXT_REVIEW_REQUEST", "review dialog: the request"),
+    66: ("TEXT_NEVER", "review dialog: never"),
+    67: ("TEXT_LATER", "review dialog: later"),
+    69: ("TEXT_PRIVACY_TITLE", "consent screen: the heading"),
+    72: ("TEXT_ABOUT_FONT_LICENCE", "about dialog: one font licence, filled with the font, licence and link"),
+    73: ("TEXT_LANGUAGE", "options: the language button"),
+    80: ("TEXT_LOADING", "online screens: waiting for the service"),
+    84: ("TEXT_PLAY_ONLINE", "new-game choice: play online"),
+    85: ("TEXT_LEAVE_ONLINE_QUESTION", "table: the question before leaving an online game"),
+    88: ("TEXT_SEARCHING", "search dialog: looking for an opponent"),
+    89: ("TEXT_NO_CONNECTION", "no-connection dialog and search without a network"),
+    91: ("TEXT_RATING", "online menu: the rating"),
+    98: ("TEXT_ONLINE_OVER", "table: the online game is over"),
+    99: ("TEXT_DELETE_ACCOUNT", "online menu button and dialog title"),
+    100: ("TEXT_DELETE_ACCOUNT_QUESTION", "delete-account dialog: the question"),
+    103: ("TEXT_RATING_GAIN", "online results: the rating gain"),
+    104: ("TEXT_ONLINE_GAME", "main menu button; title of the online menu and the no-connection dialog"),
+    105: ("TEXT_LEADERBOARD", "online menu button and dialog title"),
+    106: ("TEXT_ONLINE_RULES_BODY", "online rules dialog, filled with the turn time limit"),
+    107: ("TEXT_TIME", "online table: the turn time left"),
+    109: ("TEXT_REWARD", "reward dialog: the title"),
+    110: ("TEXT_TOURNAMENT_OVER", "reward dialog: the tournament's best players"),
+    111: ("TEXT_REWARD_RECEIVED", "reward dialog: the reward, filled with its amount"),
+    113: ("TEXT_PRIVACY_ADVERTS", "consent screen: the personalised adverts"),
+}
 
 NEUTRAL = {"en": "Spades", "fr": "Spades", "es": "Spades", "de": "Spades"}
 
@@ -552,17 +646,76 @@ def document(strings):
     return "\n".join(lines)
 
 
+def header():
+    """The text of src/ui/TextId.h."""
+    named = sorted(IDS)
+    missing = sorted(set(TEXTS["en"]) - set(named))
+    unused = sorted(set(named) - set(TEXTS["en"]))
+    if missing or unused:
+        raise SystemExit("IDS: ids with a text but no name: %s; names without a text: %s" % (missing, unused))
+    names = [IDS[i][0] for i in named]
+    if len(set(names)) != len(names):
+        raise SystemExit("IDS: a name is given twice")
+    lines = ["#pragma once",
+             "// The ids of the localised texts, by role. Written by tools/assets/make_strings.py with the string",
+             "// tables; change the names and roles there and run it again.",
+             "",
+             "enum TextId : int {",
+             "  // No localised text: a label shows the text it was given.",
+             "  TEXT_NONE = 0,"]
+    for i in named:
+        name, role = IDS[i]
+        lines.append("  // %s" % (role[0].upper() + role[1:]) + ".")
+        lines.append("  %s = %d," % (name, i))
+    lines += ["  // The highest id a label may be built from.",
+              "  TEXT_LAST = %d," % (COUNT - 1),
+              "  // The number of texts in every table.",
+              "  TEXT_COUNT = %d," % COUNT,
+              "};",
+              ""]
+    for line in lines:
+        if len(line) > 120:
+            raise SystemExit("TextId.h: line longer than 120 characters: %s" % line)
+    return "\n".join(lines)
+
+
+def outputs(out_dir, header_path):
+    """Every written file: its path and its text."""
+    files = [(os.path.join(out_dir, "strings_%s.plist" % lang), document(table(lang))) for lang in LANGUAGES]
+    files.append((header_path, header()))
+    return files
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="directory for the tables")
+    ap.add_argument("--header", default=HEADER, help="the header of the text ids")
+    ap.add_argument("--check", action="store_true", help="write nothing; exit 1 when a file is not current")
     args = ap.parse_args()
+    files = outputs(args.out, args.header)
+    if args.check:
+        stale = []
+        for path, text in files:
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    current = f.read() == text
+            except OSError:
+                current = False
+            if not current:
+                stale.append(path)
+        for path in stale:
+            print("not current, run tools/assets/make_strings.py: %s" % path)
+        if stale:
+            return 1
+        print("strings: %d tables and the text ids are current" % len(LANGUAGES))
+        return 0
     os.makedirs(args.out, exist_ok=True)
-    for lang in LANGUAGES:
-        path = os.path.join(args.out, "strings_%s.plist" % lang)
+    for path, text in files:
         with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(document(table(lang)))
+            f.write(text)
         print(path)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,7 +1,7 @@
 #pragma once
-// A launched GameApp on the headless host with the shared and table atlases, the English texts, and a running
-// scene holding an opener layer that joined the pause list as the main menu does. Scene switches are recorded
-// instead of building real screens.
+// A launched GameApp on the headless host with the shared and table atlases, the English texts, a stand-in
+// platform, and a running scene holding an opener layer that joined the pause list as the main menu does. Scene
+// switches are recorded instead of building real screens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "support/core/AppFixture.h"
+#include "support/core/FakeJava.h"
 #include "ui/Dialog.h"
 #include "ui/Layer1.h"
 #include "ui/PauseDelegate.h"
@@ -21,12 +22,7 @@ class Opener : public Layer1 {
  public:
   static Opener* create() {
     auto* layer = new Opener();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::autoreleasedOrNull(layer, layer->init());
   }
   void pause(bool paused) override {
     Layer1::pause(paused);
@@ -56,6 +52,9 @@ class DialogFixture : public apptest::LaunchedApp {
   virtual engine::Size frameSize() const { return {1920, 1080}; }
 
   void SetUp() override {
+    // Without a network, and the frame height answered, so that only the dialogs' own calls reach the platform.
+    java_.ints["getNetworkState"] = -1;
+    java_.ints["getVisibleFrameHeight"] = 1080;
     LaunchedApp::SetUp();
     PauseDelegate::pauseVector.clear();
     requestedScenes().clear();
@@ -76,6 +75,7 @@ class DialogFixture : public apptest::LaunchedApp {
     scene_->addChild(opener_);
     ASSERT_TRUE(host_->stepFrame(0));
     ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), scene_);
+    java_.calls.clear();
   }
 
   void TearDown() override {
@@ -106,6 +106,8 @@ class DialogFixture : public apptest::LaunchedApp {
     step(2);
   }
 
+  // The stand-in platform; constructed before the launch, so the application talks to it from the start.
+  platformtest::FakeJava java_;
   engine::Scene* scene_ = nullptr;
   Opener* opener_ = nullptr;
 };

@@ -47,6 +47,14 @@ FakeJava::~FakeJava() {
   current = nullptr;
 }
 
+std::vector<std::string> FakeJava::invocations() const {
+  std::vector<std::string> made;
+  for (const std::string& line : calls) {
+    if (line.rfind("FindClass ", 0) != 0 && line.rfind("GetStaticMethodID ", 0) != 0) made.push_back(line);
+  }
+  return made;
+}
+
 jstring FakeJava::newString(const std::string& text) {
   return reinterpret_cast<jstring>(newObject(Object::Kind::String, text));
 }

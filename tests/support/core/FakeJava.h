@@ -34,6 +34,8 @@ class FakeJava {
 
   // Lines "FindClass <name>", "GetStaticMethodID <name> <signature>", "<name>(<arguments>)"; strings quoted.
   std::vector<std::string> calls;
+  // The lines of `calls` that are calls of the platform's methods, without the lookups.
+  std::vector<std::string> invocations() const;
   // One line per getBytes conversion: the charset asked for.
   std::vector<std::string> conversions;
   int liveLocalRefs() const { return liveLocals_; }

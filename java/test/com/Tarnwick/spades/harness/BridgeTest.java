@@ -74,6 +74,8 @@ public final class BridgeTest {
     // Device, app and start-up.
     cases.add(call("systemGetVersion", args(), () -> MainActivity.version = "1.2.3-beta+build.20260101",
         "javaGetVersion()Ljava/lang/String; []", "1.2.3-beta+build.20"));
+    cases.add(call("systemGetVersion", args(), () -> MainActivity.version = "4.2.0 ♠♠♠♠♠",
+        "javaGetVersion()Ljava/lang/String; []", "4.2.0 ♠♠♠♠"));
     cases.add(call("systemGetVersion", args(), () -> MainActivity.version = "4.0.1",
         "javaGetVersion()Ljava/lang/String; []", "4.0.1"));
     cases.add(call("systemGetVersion", args(), () -> MainActivity.version = null,
@@ -234,6 +236,14 @@ public final class BridgeTest {
         line("onNnativeOpponentFind 東京の友達 ♠")));
     cases.add(new NativeCase("cppGamePlayIsLoggedIn", () -> MainActivity.cppGamePlayIsLoggedIn("Jürgen Groß"),
         line("onGamePlayIsLoggedIn Jürgen Groß")));
+    // The handlers get standard UTF-8: the log comes back through a UTF-8 decoder, which would turn the VM's
+    // three-byte surrogate halves into replacement characters.
+    cases.add(new NativeCase("cppGamePlayIsLoggedIn emoji", () -> MainActivity.cppGamePlayIsLoggedIn("Zoë 😀 ♠"),
+        line("onGamePlayIsLoggedIn Zoë 😀 ♠")));
+    cases.add(new NativeCase("nativeSetMultiplayerState zero character",
+        () -> MainActivity.nativeSetMultiplayerState("a\u0000b"), line("onNativeSetMultiplayerState a\u0000b")));
+    cases.add(new NativeCase("nativeOpponentFind half a surrogate pair",
+        () -> MainActivity.nativeOpponentFind("A\uD83DB"), line("onNnativeOpponentFind A\uFFFDB")));
     cases.add(new NativeCase("nativeUserJson", () -> MainActivity.nativeUserJson("{\"name\":\"Çağrı\",\"rating\":1500}"),
         line("onNativeAccount {\"name\":\"Çağrı\",\"rating\":1500}")));
     cases.add(new NativeCase("nativeLeaderboardJson", () -> MainActivity.nativeLeaderboardJson("[\"Ωmega\"]"),
@@ -291,8 +301,8 @@ public final class BridgeTest {
     }
   }
 
-  // The VM reads new strings as modified UTF-8; what the core sends is plain UTF-8 or, when it came from a
-  // native, already modified UTF-8. Both must arrive as the same characters.
+  // The VM reads new strings as modified UTF-8; what the core sends is standard UTF-8 and must arrive as the
+  // same characters.
   private static void checkOutgoingTextEncodings() {
     TextCase[] cases = {
         new TextCase("four-byte character", utf8("deal 🂡 for Zoë"), "deal 🂡 for Zoë"),
@@ -307,14 +317,15 @@ public final class BridgeTest {
       checks.equal(List.of("systemInitMultiplayerGame(Ljava/lang/String;)V [\"" + c.expected + "\"]"), MainActivity.calls,
           "outgoing text with a " + c.name);
     }
-    // A native hands its handler modified UTF-8; the same text sent back must not be mangled.
-    String name = "Zoë 😀 ♠";
-    MainActivity.cppGamePlayIsLoggedIn(name);
-    NativeHooks.log();
-    MainActivity.resetCalls();
-    NativeHooks.call("systemInitMultiplayerGameWithLoggedInName");
-    checks.equal(List.of("systemInitMultiplayerGame(Ljava/lang/String;)V [\"" + name + "\"]"), MainActivity.calls,
-        "a received name goes back out unchanged");
+    // A text that came in through a native and goes back out through an outgoing call arrives unchanged.
+    for (String name : new String[] {"Zoë 😀 ♠", "Jürgen ♠ 東京", "a\u0000b"}) {
+      MainActivity.cppGamePlayIsLoggedIn(name);
+      NativeHooks.log();
+      MainActivity.resetCalls();
+      NativeHooks.call("systemInitMultiplayerGameWithLoggedInName");
+      checks.equal(List.of("systemInitMultiplayerGame(Ljava/lang/String;)V [\"" + name + "\"]"), MainActivity.calls,
+          "a received name goes back out unchanged: " + name);
+    }
   }
 
   private static void checkBulkCallsLeaveNoReferences() {
