@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int kSeats = 4;
-constexpr int kDeckSize = 52;
-constexpr int kMaxHand = 13;
-constexpr int kMaxBid = 13;
 // The last phase of a round and the most cards a trick holds; the flow indexes with both.
 constexpr int kMaxStep = 6;
 constexpr int kMaxTurnCounter = 4;
@@ -55,8 +51,7 @@ bool readCard(const engine::JsonItem& json, const std::string& cardKey, CardStat
   std::vector<int32_t> fields;
   Scores::getIntsFromJson(json, cardKey, {}, fields);
   if (fields.size() < 3) return false;
-  if (fields[0] < SUIT_SPADES || fields[0] > SUIT_HEARTS) return false;
-  if (fields[1] < 2 || fields[1] > VALUE_ACE) return false;
+  if (!isCard(fields[0], fields[1])) return false;
   card = CardState{};
   card.suit = CardSuits(fields[0]);
   card.value = CardValues(fields[1]);
@@ -73,13 +68,13 @@ bool readSeat(const engine::JsonItem& json, int seat, int32_t step, PlayerState&
   Scores::getIntFromJson(json, key(prefix, "hand_size"), kMissingSeatField, handSize);
   if (player.bid < -1 || player.bid > kMaxBid) return false;
   if (player.bid == -1 && step >= kBiddingDoneStep) return false;
-  if (player.tricks < 0 || player.tricks > kMaxHand) return false;
-  if (handSize < 0 || handSize > kMaxHand) return false;
+  if (player.tricks < 0 || player.tricks > kHandSize) return false;
+  if (handSize < 0 || handSize > kHandSize) return false;
   // The trick flow indexes the hand with card_id whenever it is not -1, so it must lie inside a held hand.
   if (player.card_id < -1) return false;
   if (handSize != 0 && player.card_id >= handSize) return false;
   player.hand.clear();
-  player.hand.reserve(kMaxHand);
+  player.hand.reserve(kHandSize);
   for (int j = 0; j < handSize; ++j) {
     CardState card;
     if (!readCard(json, numberedKey((std::string(prefix) + "card_%02d").c_str(), j), card)) return false;

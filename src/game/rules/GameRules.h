@@ -10,8 +10,8 @@ class TableEvents;
 class GameRules {
  public:
   // Indexes into a seat's hand (legal cards), and the card choice's candidates.
-  using CardIndexList = FixedList<int, 13>;
-  using CandidateList = FixedList<CardStateThink, 13>;
+  using CardIndexList = FixedList<int, kHandSize>;
+  using CandidateList = FixedList<CardStateThink, kHandSize>;
 
   // Seats (GameState.cpp). Out-of-range seats give a fixed real seat, so no caller indexes past the seats.
   static PlayerType getNextPlayer(PlayerType player);
@@ -41,6 +41,8 @@ class GameRules {
   // Cards of the suit nobody has played yet this round (whoever holds them).
   static int getCardsCountInHands(CardSuits suit);
   static bool getPlayerCardsHave(const CandidateList& list, CardSuits suit);
+  // The seat's card on the table in this trick (its card_id inside its hand), or null.
+  static CardState* getTableCard(int seat);
   // Index in the seat's hand of the card drawn by node; -1 for null or an unknown node.
   static int getCardId(engine::Node* node, PlayerType player);
   // Diamonds, clubs, hearts, spades, each ascending; records without a real suit are dropped.

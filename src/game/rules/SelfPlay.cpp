@@ -22,8 +22,6 @@ CardPositions awayPosition(PlayerType winner) {
   }
 }
 
-bool hasCardDown(const PlayerState& p) { return p.card_id >= 0 && p.card_id < static_cast<int>(p.hand.size()); }
-
 // Bidding as the table runs it: the seats from the opener up to the human, the human (here the
 // computer bid for the bottom seat), then every seat still without a bid in seat order.
 void playBidding(SelfPlaySummary& summary) {
@@ -51,12 +49,12 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
   int trick = 0;
   // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
   for (int guard = 0; g.step == 4; ++guard) {
-    if (guard > 13 * 9 + 4) return false;
-    if (g.turn_counter > 3) {
+    if (guard > kHandSize * 9 + 4) return false;
+    if (g.turn_counter >= kSeats) {
       const PlayerType leader = R::getFirstPlayer();
       const PlayerType w = R::thinkTrickPlayer();
-      for (PlayerState& p : g.players)
-        if (hasCardDown(p)) p.hand[p.card_id].position = awayPosition(w);
+      for (int seat = 0; seat < kSeats; ++seat)
+        if (CardState* c = R::getTableCard(seat)) c->position = awayPosition(w);
       const size_t pages = g.history.size();
       R::memoryHistory(w);
       if (g.history.size() != pages + 1) return false;
@@ -68,7 +66,8 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
     }
     const PlayerType s = g.turn;
     PlayerState& p = g.players[s];
-    if (!hasCardDown(p)) {
+    CardState* down = R::getTableCard(s);
+    if (down == nullptr) {
       if (p.hand.empty()) return false;
       if (s == PLAYER_BOTTOM && p.hand.size() <= 1) {
         p.card_id = 0;  // the human's last card goes without a touch
@@ -78,7 +77,7 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
       }
       continue;
     }
-    p.hand[p.card_id].position = R::getPositionCard(s);
+    down->position = R::getPositionCard(s);
     R::thinkPlayerTurnNext();
   }
   return g.step == 5;

@@ -32,14 +32,14 @@ const char* Transcript::seatName(PlayerType player) {
 }
 
 void Transcript::appendCard(std::string& out, const CardState& card) {
-  static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-  static const char suits[] = {'S', 'C', 'D', 'H'};
-  if (card.suit < 1 || card.suit > 4 || card.value < 2 || card.value > 14) {
+  static const char* const ranks[kSuitSize] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  static const char suits[kSuits] = {'S', 'C', 'D', 'H'};
+  if (!isCard(card.suit, card.value)) {
     out += "--";
     return;
   }
-  out += ranks[card.value - 2];
-  out += suits[card.suit - 1];
+  out += ranks[card.value - kLowestValue];
+  out += suits[card.suit - SUIT_SPADES];
 }
 
 void Transcript::appendGame(std::string& out, unsigned seed, int difficulty) {
