@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
+#include "game/rules/Cards.h"
 #include "ui/Dialog.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
@@ -136,7 +137,7 @@ SuitLook suitLookOf(int suit) {
 }
 
 // The jack, queen, king and ace are words of the language; 2 to 10 are digits.
-int faceTextId(int value) { return value >= 11 && value <= 14 ? 35 + (value - 11) : 0; }
+int faceTextId(int value) { return isValue(value) && value >= VALUE_JACK ? 35 + (value - VALUE_JACK) : 0; }
 
 }  // namespace
 
@@ -372,7 +373,7 @@ MenuItemImageZoom2* Dialog::createCard(int suit, int value, bool enabled, const 
   }
 
   const int textId = faceTextId(value);
-  const std::string digits = value >= 2 && value <= 10 ? std::to_string(value) : std::string();
+  const std::string digits = isValue(value) && value < VALUE_JACK ? std::to_string(value) : std::string();
   if (engine::Label* label = createText(textId, digits, look.valueColour, 1, 0, false, false, kCardFont)) {
     fitNodeSize(label, 0, 0.21f * h, true);
     label->setAnchorPoint(engine::Vec2(0, 1));
