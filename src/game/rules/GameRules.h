@@ -90,6 +90,10 @@ class GameRules {
   static void memoryGameEndResults();
   static bool isGameFinal(int a, int b);
   static bool isGameFinal();
+  // The side that has won with these totals: we when our total is the greater, otherwise them (the totals
+  // of a final game always differ). The table counts wins and losses with it.
+  static GameSide getGameWinner(int scoreWe, int scoreThem);
+  static GameSide getGameWinner();
   // Counts the confirmed round and tells the table; whether the game is over. False without a game.
   static bool checkGameFinal();
   static int getScoreWe();

@@ -109,8 +109,8 @@ SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* t
     GameResult we, them;
     R::thinkGameResults(we, them);
     if (transcript != nullptr) {
-      Transcript::appendResult(*transcript, "we", we);
-      Transcript::appendResult(*transcript, "them", them);
+      Transcript::appendResult(*transcript, GameSide::We, we);
+      Transcript::appendResult(*transcript, GameSide::Them, them);
     }
     R::memoryGameEndResults();
     ++summary.rounds;
@@ -124,5 +124,6 @@ SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* t
 
   summary.scoreWe = R::gstate.score_we;
   summary.scoreThem = R::gstate.score_them;
+  summary.winner = R::getGameWinner();
   return summary;
 }
