@@ -2,6 +2,7 @@
 // Sets of cards as the bits of a 64-bit word, bit i for order id i, so that the card choice's questions
 // ("which of the suit's cards are still out", "how many above this one") are a few mask operations
 // instead of walks over the hands and the played flags.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -80,17 +81,29 @@ inline uint64_t unplayedCards(const std::vector<int32_t>& out) {
   return unplayed;
 }
 
-// The real cards of a hand; emptied or damaged records add nothing.
+// The real cards of a hand; emptied or damaged records add nothing. The range checks of isCard are done
+// on unsigned offsets, one comparison each, and a record that is no card reads the empty slot: this runs
+// over the deciding hand once per decision.
 inline uint64_t cardsOf(const std::vector<CardState>& hand) {
   uint64_t cards = 0;
-  for (const CardState& c : hand) cards |= cardBit[isCard(c.suit, c.value) ? cardOrderId(c.suit, c.value) : kDeckSize];
+  for (const CardState& c : hand) {
+    const unsigned suit = static_cast<unsigned>(c.suit) - SUIT_SPADES;
+    const unsigned rank = static_cast<unsigned>(c.value) - kLowestValue;
+    cards |= cardBit[suit < unsigned{kSuits} && rank < unsigned{kSuitSize} ? suit * kSuitSize + rank : kDeckSize];
+  }
   return cards;
 }
 
-// The suits a hand holds, bit s for suit s (1..4); records without a real suit add nothing.
+// The suits a hand holds, bit s for suit s (1..4); records without a real suit add nothing. By table, with
+// every value that is no suit folded onto its last, empty entry: this runs over all four hands per decision.
 inline unsigned suitsOf(const std::vector<CardState>& hand) {
+  constexpr std::array<unsigned, SUIT_HEARTS + 2> suitBit = [] {
+    std::array<unsigned, SUIT_HEARTS + 2> bits{};
+    for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) bits[suit] = 1u << suit;
+    return bits;
+  }();
   unsigned held = 0;
-  for (const CardState& c : hand) held |= isSuit(c.suit) ? 1u << c.suit : 0u;
+  for (const CardState& c : hand) held |= suitBit[std::min(static_cast<unsigned>(c.suit), SUIT_HEARTS + 1u)];
   return held;
 }
 

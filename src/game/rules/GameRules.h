@@ -41,8 +41,14 @@ class GameRules {
   // Cards of the suit nobody has played yet this round (whoever holds them).
   static int getCardsCountInHands(CardSuits suit);
   static bool getPlayerCardsHave(const CandidateList& list, CardSuits suit);
-  // The seat's card on the table in this trick (its card_id inside its hand), or null.
-  static CardState* getTableCard(int seat);
+  // The seat's card on the table in this trick (its card_id inside its hand), or null. Inline: the flow
+  // and the card choice ask it several times a card.
+  static CardState* getTableCard(int seat) {
+    if (!isSeat(seat)) return nullptr;
+    PlayerState& p = gstate.players[seat];
+    if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
+    return &p.hand[p.card_id];
+  }
   // Index in the seat's hand of the card drawn by node; -1 for null or an unknown node.
   static int getCardId(engine::Node* node, PlayerType player);
   // Diamonds, clubs, hearts, spades, each ascending; records without a real suit are dropped.

@@ -161,13 +161,6 @@ bool GameRules::getPlayerCardsHave(const CandidateList& list, CardSuits suit) {
   return false;
 }
 
-CardState* GameRules::getTableCard(int seat) {
-  if (!isSeat(seat)) return nullptr;
-  PlayerState& p = gstate.players[seat];
-  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
-  return &p.hand[p.card_id];
-}
-
 int GameRules::getCardId(engine::Node* node, PlayerType player) {
   if (node == nullptr || !isSeat(player)) return -1;
   const auto& hand = gstate.players[player].hand;
