@@ -40,6 +40,11 @@ const BidCase kBids[] = {
     {"OverbidTableNeverBelowOne", "2D 3D 9D AD 10C JC 2H 4H 8H 9H 10H JH KS", 2, 5, 8, 1},
     {"RoomOnTheTableKeepsTheBid", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 3, 3, 3, 4},
     {"NilNeedsNoRoom", "2D 3D 9D 4C 6C 10C QC 2H 5H JH 3S 5S 8S", 13, 13, 13, 0},
+    // Seats still without a bid count as bidding nothing: with the bottom's 10 there is room for 3.
+    {"BidsNotYetMadeCountAsNothing", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", -1, -1, 10, 3},
+    {"PartnerNotYetBidCountsAsNothing", "AS QS 2S KD 2D 3D QC 2C 3C 4C 5C 2H 3H", -1, 5, 5, 3},
+    // A partner's bid beyond the tricks of a round (a damaged record) still gives a bid of 0.
+    {"PartnerBidOutOfRangeGivesZero", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 20, -1, -1, 0},
 };
 
 class ComputerBid : public RulesFixture, public testing::WithParamInterface<BidCase> {};
