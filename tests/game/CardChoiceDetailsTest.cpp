@@ -36,6 +36,13 @@ const DetailCase kDetails[] = {
      {{"JD 4C", "QD 3H", "QH KS", "9H 10H"}, {3, 3, 5, 5}, {4, 3, 2, 2}, PLAYER_RIGHT, "KS 10H"},
      2,
      "4C"},
+    // Bottom, void in the led hearts, holds the last spade: the trick is not trumped yet, so the 2S still
+    // counts as a sure trick; with it the side is past what the others' bid leaves, and bottom throws the
+    // QD. (Taken off as if the trick were trumped: contest, the 2S.)
+    {"OwnSpadeGoingIntoAnUntrumpedTrickStillCounts",
+     {{"8H KH", "4D AD", "5H 6H", "QD 2S"}, {4, 2, 2, 5}, {1, 2, 3, 5}, PLAYER_RIGHT, "6H"},
+     2,
+     "QD"},
     // The opponents' one spade, the 2S, counts as their trick: with it their tricks and our bid pass 13,
     // so right no longer contests and makes the safe lead. (Spades counted from the 3 only: the 10H.)
     {"TheirDeuceOfSpadesCounts",
@@ -103,6 +110,12 @@ const DetailCase kDetails[] = {
      {{"QC 2S", "6C QH", "4D 9D", "9H 7S"}, {4, 2, 0, 4}, {3, 4, 0, 4}, PLAYER_RIGHT, "4D"},
      2,
      "9H"},
+    // Right bid Nil but has taken a trick: its 7D is no intact Nil to leave alone, and bottom, void and
+    // contesting, trumps. (Treated as intact: a low play, the AC.)
+    {"TrumpsAnOpponentWhoseNilIsBroken",
+     {{"4H 5H", "4C 3S", "7D QH", "AC KS"}, {3, 3, 0, 5}, {4, 5, 1, 1}, PLAYER_RIGHT, "7D"},
+     2,
+     "KS"},
     // At difficulty 0 right covers left's Nil without the Nil rules; not contesting and void, it trumps
     // with a spade from the highest down. (A side card: the 3H.)
     {"CoveringWithoutContestTrumpsWithASpade",
