@@ -91,7 +91,7 @@ void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& histor
   for (int p = 0; p < pages; ++p) {
     HistoryState page;
     Scores::getIntFromJson(json, pageKey(p, "trick_player"), -1, page.trick_player);
-    if (page.trick_player < PLAYER_LEFT || page.trick_player > PLAYER_BOTTOM) {
+    if (!isSeat(page.trick_player)) {
       history.clear();
       return;
     }
@@ -123,7 +123,7 @@ bool readGame(const engine::JsonItem& json, GameState& game) {
   Scores::getIntsFromJson(json, "g_out", {}, game.out);
   if (game.round < 0 || game.out.size() < kDeckSize) return false;
   if (game.step < 0 || game.step > kMaxStep) return false;
-  if (turn < PLAYER_LEFT || turn > PLAYER_BOTTOM) return false;
+  if (!isSeat(turn)) return false;
   if (game.turn_counter < 0 || game.turn_counter > kMaxTurnCounter) return false;
   game.turn = PlayerType(turn);
   for (int seat = 0; seat < kSeats; ++seat) {
