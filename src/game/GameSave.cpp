@@ -13,12 +13,8 @@
 
 namespace {
 
-constexpr int kSeats = 4;
-constexpr int kDeckSize = 52;
-constexpr int kMaxHand = 13;
-constexpr int kMaxBid = 13;
 // A round has thirteen tricks, so its history holds no more pages; a larger stored count reads these.
-constexpr int kMaxPages = 13;
+constexpr int kMaxPages = kHandSize;
 // The last phase of a round and the most cards a trick holds; the flow indexes with both.
 constexpr int kMaxStep = 6;
 constexpr int kMaxTurnCounter = 4;
@@ -80,7 +76,7 @@ struct SeatField {
 
 const SeatField kSeatFields[] = {
     {"bid", &PlayerState::bid, -1, kMaxBid},
-    {"tricks", &PlayerState::tricks, 0, kMaxHand},
+    {"tricks", &PlayerState::tricks, 0, kHandSize},
     {"card_id", &PlayerState::card_id, -1, kAnyHigh},
 };
 
@@ -117,8 +113,7 @@ bool readCard(const engine::JsonItem& json, const std::string& cardKey, CardStat
   std::vector<int32_t> fields;
   Scores::getIntsFromJson(json, cardKey, {}, fields);
   if (fields.size() < 3) return false;
-  if (fields[0] < SUIT_SPADES || fields[0] > SUIT_HEARTS) return false;
-  if (fields[1] < 2 || fields[1] > VALUE_ACE) return false;
+  if (!isCard(fields[0], fields[1])) return false;
   card = CardState{};
   card.suit = CardSuits(fields[0]);
   card.value = CardValues(fields[1]);
@@ -136,11 +131,11 @@ bool readSeat(const engine::JsonItem& json, int seat, int32_t step, PlayerState&
   int32_t handSize = 0;
   Scores::getIntFromJson(json, key(prefix, "hand_size"), kMissingSeatField, handSize);
   if (player.bid == -1 && step >= kBiddingDoneStep) return false;
-  if (handSize < 0 || handSize > kMaxHand) return false;
+  if (handSize < 0 || handSize > kHandSize) return false;
   // The trick flow indexes the hand with card_id whenever it is not -1, so it must lie inside a held hand.
   if (handSize != 0 && player.card_id >= handSize) return false;
   player.hand.clear();
-  player.hand.reserve(kMaxHand);
+  player.hand.reserve(kHandSize);
   for (int j = 0; j < handSize; ++j) {
     CardState card;
     if (!readCard(json, numberedKey((std::string(prefix) + "card_%02d").c_str(), j), card)) return false;
@@ -158,7 +153,7 @@ void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& histor
   for (int p = 0; p < pages; ++p) {
     HistoryState page;
     Scores::getIntFromJson(json, pageKey(p, "trick_player"), -1, page.trick_player);
-    if (page.trick_player < PLAYER_LEFT || page.trick_player > PLAYER_BOTTOM) {
+    if (!isSeat(page.trick_player)) {
       history.clear();
       return;
     }

@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
+#include "game/rules/Cards.h"
 #include "ui/Dialog.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
@@ -154,7 +155,9 @@ SuitLook suitLookOf(int suit) {
 }
 
 // The jack, queen, king and ace are words of the language; 2 to 10 are digits.
-int faceTextId(int value) { return value >= 11 && value <= 14 ? TEXT_JACK + (value - 11) : TEXT_NONE; }
+int faceTextId(int value) {
+  return isValue(value) && value >= VALUE_JACK ? TEXT_JACK + (value - VALUE_JACK) : TEXT_NONE;
+}
 
 }  // namespace
 
@@ -393,7 +396,7 @@ MenuItemImageZoom2* Dialog::createCard(int suit, int value, bool enabled, const 
   }
 
   const int textId = faceTextId(value);
-  const std::string digits = value >= 2 && value <= 10 ? std::to_string(value) : std::string();
+  const std::string digits = isValue(value) && value < VALUE_JACK ? std::to_string(value) : std::string();
   if (engine::Label* label = createText(textId, digits, look.valueColour, 1, 0, false, false, kCardFont)) {
     fitNodeSize(label, 0, 0.21f * h, true);
     label->setAnchorPoint(engine::Vec2(0, 1));

@@ -76,6 +76,16 @@ TEST_F(BadInput, DamagedCardRecordsAreNeverCandidates) {
   EXPECT_EQ(GameRules::getAIcardValueToDiscard(PLAYER_BOTTOM, 3), 0);
 }
 
+TEST_F(BadInput, ControlValueOfACardAlreadyDownStaysDefined) {
+  // A seat whose only heart is down holds it but not as unplayed: no card outside, one higher outside.
+  hand(PLAYER_BOTTOM, "2H 3C");
+  hand(PLAYER_LEFT, "KH 4C");
+  unheldArePlayed();
+  lead(PLAYER_BOTTOM);
+  play("2H");
+  EXPECT_EQ(GameRules::getAIcardValue(PLAYER_BOTTOM, SUIT_HEARTS, CardValues(2)), -1000);
+}
+
 TEST_F(BadInput, ShortPlayedFlagsAreTreatedAsPlayed) {
   hand(PLAYER_BOTTOM, "4H 5H AS");
   hand(PLAYER_LEFT, "KH");

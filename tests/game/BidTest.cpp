@@ -29,6 +29,10 @@ const BidCase kBids[] = {
     {"AceSpoilsNil", "2D 3D 4D 2C 3C 4C 2H 3H 4H 5H 2S 3S AD", -1, -1, -1, 1},
     {"KingsBelowAceAndQueensInSpades", "2D 3D 4H 5H AC KC QC 2C KS QS AS 3S 4S", -1, -1, -1, 7},
     {"LongSideSuitHonoursCountLess", "AD KD QD 9D 8D 7D 2C 3C 4C 2H 3H 4H 5S", -1, -1, -1, 2},
+    // The queen of spades counts 60 + 20 for each ace or king above it; each total lies on a boundary.
+    {"SpadeQueenUnderTheAceMakesTheThirdTrick", "AS QS 2S KD 2D 3D QC 2C 3C 4C 5C 2H 3H", -1, -1, -1, 3},       // 300
+    {"SpadeQueenUnderAceAndKingMakesTheFourthTrick", "AS KS QS KD 2D 3D 4D 5D QC 2C 3C 4C 5C", -1, -1, -1, 4},  // 400
+    {"SpadeQueenUnderAceAndKingCountsNoMore", "AS KS QS KD 2D 3D 4D 5D 2C 3C 4C 5C 6C", -1, -1, -1, 3},         // 390
     // Adjustment to the table.
     {"PartnerBidTwelveCapsAtOne", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 12, -1, -1, 1},
     {"PartnerBidThirteenGivesZero", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 13, -1, -1, 0},
@@ -36,6 +40,11 @@ const BidCase kBids[] = {
     {"OverbidTableNeverBelowOne", "2D 3D 9D AD 10C JC 2H 4H 8H 9H 10H JH KS", 2, 5, 8, 1},
     {"RoomOnTheTableKeepsTheBid", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 3, 3, 3, 4},
     {"NilNeedsNoRoom", "2D 3D 9D 4C 6C 10C QC 2H 5H JH 3S 5S 8S", 13, 13, 13, 0},
+    // Seats still without a bid count as bidding nothing: with the bottom's 10 there is room for 3.
+    {"BidsNotYetMadeCountAsNothing", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", -1, -1, 10, 3},
+    {"PartnerNotYetBidCountsAsNothing", "AS QS 2S KD 2D 3D QC 2C 3C 4C 5C 2H 3H", -1, 5, 5, 3},
+    // A partner's bid beyond the tricks of a round (a damaged record) still gives a bid of 0.
+    {"PartnerBidOutOfRangeGivesZero", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 20, -1, -1, 0},
 };
 
 class ComputerBid : public RulesFixture, public testing::WithParamInterface<BidCase> {};

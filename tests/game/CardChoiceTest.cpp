@@ -2,6 +2,8 @@
 // trumping, cheapest winners, low plays and discards, and what the difficulty changes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/rules/RulesFixture.h"
 
 namespace {
@@ -82,19 +84,38 @@ TEST_P(CoverNilLead, DependsOnDifficulty) {
 INSTANTIATE_TEST_SUITE_P(Levels, CoverNilLead, testing::ValuesIn(kCoverLeads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class Following : public RulesFixture {};
+struct PartnerCardCase {
+  const char* name;
+  const char* led;  // bottom's heart
+  const char* right;
+  const char* top;  // contesting, with a heart that beats the lead
+  const char* card;
+};
 
-TEST_F(Following, PartnersStandingAceIsNotOvertaken) {
-  hand(PLAYER_BOTTOM, "AH 2C");
+// Bottom leads a heart and left follows with the 5H; right still holds hearts. Top overtakes its
+// partner only when the partner's card can still be beaten by a card outside top's hand.
+const PartnerCardCase kPartnerCards[] = {
+    {"PartnersStandingKingIsNotOvertaken", "KH", "9H 5C", "3H AH 4C", "3H"},
+    {"PartnersBeatableQueenIsOvertaken", "QH", "9H KH", "3H AH 4C", "AH"},
+    {"NothingBeatsThePartnersAceSoTopPlaysLow", "AH", "9H 5C", "3H KH 4C", "3H"},
+};
+
+class FollowingPartner : public RulesFixture, public testing::WithParamInterface<PartnerCardCase> {};
+
+TEST_P(FollowingPartner, OvertakesOnlyACardThatDoesNotStand) {
+  hand(PLAYER_BOTTOM, (std::string(GetParam().led) + " 2C").c_str());
   hand(PLAYER_LEFT, "5H 3C");
-  hand(PLAYER_TOP, "3H KH 4C");
-  hand(PLAYER_RIGHT, "9H 5C");
+  hand(PLAYER_TOP, GetParam().top);
+  hand(PLAYER_RIGHT, GetParam().right);
   unheldArePlayed();
   lead(PLAYER_BOTTOM);
-  play("AH");
+  play(GetParam().led);
   play("5H");
-  EXPECT_EQ(choice(), "3H");
+  EXPECT_EQ(choice(), GetParam().card);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hearts, FollowingPartner, testing::ValuesIn(kPartnerCards),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TrumpOrDiscard : public RulesFixture {
  protected:
@@ -130,17 +151,34 @@ TEST_F(TrumpOrDiscard, WithoutContestThrowsTheHeartWithTheGreatestDiscardValue) 
   EXPECT_EQ(choice(), "QH");
 }
 
-class NilPlay : public RulesFixture {};
+struct NilFollowCase {
+  const char* name;
+  const char* top;
+  const char* card;
+};
 
-TEST_F(NilPlay, OwnNilPlaysHighestCardUnderTheWinner) {
+// Top bid Nil and has taken no trick; left leads the 10D and right, the last opponent, has no diamond.
+const NilFollowCase kNilFollows[] = {
+    {"HighestCardUnderTheWinner", "2D 9D JD QD", "9D"},
+    // Here the rule shows: the discard rules would throw the QD, since nothing stays under the 10D.
+    {"OnlyHigherCardsGiveTheLowestOfThem", "JD QD 2C", "JD"},
+};
+
+class OwnNilFollow : public RulesFixture, public testing::WithParamInterface<NilFollowCase> {};
+
+TEST_P(OwnNilFollow, StaysUnderTheWinnerOrAsLowAsItCan) {
   hand(PLAYER_LEFT, "10D 3C");
-  hand(PLAYER_TOP, "2D 9D JD QD");
+  hand(PLAYER_TOP, GetParam().top);
+  hand(PLAYER_RIGHT, "4C 5H");
   seat(PLAYER_TOP).bid = 0;
   unheldArePlayed();
   lead(PLAYER_LEFT);
   play("10D");
-  EXPECT_EQ(choice(), "9D");
+  EXPECT_EQ(choice(), GetParam().card);
 }
+
+INSTANTIATE_TEST_SUITE_P(Diamonds, OwnNilFollow, testing::ValuesIn(kNilFollows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OwnNilCase {
   const char* name;

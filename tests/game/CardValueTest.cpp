@@ -59,6 +59,19 @@ TEST_F(CardValues4Hearts, DiscardIsDividedByTheOtherHolders) {
   EXPECT_EQ(discardAt("KH"), 312);
 }
 
+TEST_F(CardValues4Hearts, DiscardDivisorIsCappedByTheCardsOutside) {
+  // Three other seats hold hearts, top only its 2H already down: two hearts are still out elsewhere,
+  // so the 9H's 2000 is divided by three, not four.
+  hand(PLAYER_BOTTOM, "9H 2C");
+  hand(PLAYER_LEFT, "5H");
+  hand(PLAYER_RIGHT, "6H");
+  hand(PLAYER_TOP, "2H 4C");
+  unheldArePlayed();
+  lead(PLAYER_TOP);
+  play("2H");
+  EXPECT_EQ(discardAt("9H"), 666);
+}
+
 TEST_F(CardValues4Hearts, OutOfRangeInputsAreNeutral) {
   EXPECT_EQ(GameRules::getAIcardValue(PlayerType(5), SUIT_HEARTS, VALUE_KING), 0);
   EXPECT_EQ(GameRules::getAIcardValue(PLAYER_BOTTOM, CardSuits(0), VALUE_KING), 0);

@@ -1,6 +1,7 @@
 // A round's results: contracts, bags and their penalty, Nil; applying them; the end of the game.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "game/rules/TableEvents.h"
@@ -80,11 +81,26 @@ TEST_F(RoundTotals, ConfirmingAddsBothSides) {
 struct FinalCase {
   int we, them;
   bool final;
+  GameSide winner;  // by the totals, also while the game goes on
 };
 
+constexpr GameSide kWe = GameSide::We;
+constexpr GameSide kThem = GameSide::Them;
+
 const FinalCase kFinals[] = {
-    {510, 480, true},   {500, 500, false}, {480, 520, true}, {499, 499, false},
-    {-900, 300, false}, {500, 499, true},  {720, 650, true}, {0, 0, false},
+    {510, 480, true, kWe},
+    {500, 500, false, kThem},
+    {480, 520, true, kThem},
+    {499, 499, false, kThem},
+    {-900, 300, false, kThem},
+    {500, 499, true, kWe},
+    {720, 650, true, kWe},
+    {0, 0, false, kThem},
+    {499, 500, true, kThem},
+    {-20, -30, false, kWe},
+    // Totals from a damaged save: the winner is still told without overflowing.
+    {INT32_MAX, INT32_MIN, true, kWe},
+    {INT32_MIN, INT32_MAX, true, kThem},
 };
 
 class GameFinal : public RulesFixture, public testing::WithParamInterface<FinalCase> {};
@@ -96,6 +112,8 @@ TEST_P(GameFinal, MatchesTable) {
   EXPECT_EQ(GameRules::isGameFinal(), GetParam().final);
   g().exist = true;
   EXPECT_EQ(GameRules::checkGameFinal(), GetParam().final);
+  EXPECT_EQ(GameRules::getGameWinner(GetParam().we, GetParam().them), GetParam().winner);
+  EXPECT_EQ(GameRules::getGameWinner(), GetParam().winner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, GameFinal, testing::ValuesIn(kFinals));

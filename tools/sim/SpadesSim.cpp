@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/rules/SelfPlay.h"
+#include "game/rules/Transcript.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 std::string summaryLine(const SelfPlaySummary& s) {
   return "game seed=" + std::to_string(s.seed) + " difficulty=" + std::to_string(s.difficulty) +
          " rounds=" + std::to_string(s.rounds) + " we=" + std::to_string(s.scoreWe) +
-         " them=" + std::to_string(s.scoreThem) + " winner=" + (s.scoreWe - s.scoreThem >= 1 ? "we" : "them") +
+         " them=" + std::to_string(s.scoreThem) + " winner=" + Transcript::sideName(s.winner) +
          (s.finished ? "" : " unfinished") + "\n";
 }
 

@@ -4,107 +4,45 @@
 #include <array>
 #include <cstdint>
 
+#include "game/rules/CardMasks.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/TableEvents.h"
 
 namespace {
 
-constexpr bool isSeat(int p) { return p >= 0 && p <= 3; }
-constexpr bool isSuit(int s) { return s >= 1 && s <= 4; }
-constexpr bool isValue(int v) { return v >= 2 && v <= 14; }
+using namespace cardmask;
 
-constexpr int kAceOfSpadesScore = 25;
+// The facts every value function of one decision reads, taken once from GameRules::gstate.
+struct DecisionFacts {
+  uint64_t unplayed = 0;                 // out flag 0
+  uint64_t own = 0;                      // the deciding seat's cards, its card on the table in this trick included
+  std::array<unsigned, kSeats> suits{};  // bit k: the seat holds a card of suit k (a card on the table counts)
 
-// Cards as bits by order id, so the suit and "higher than" questions of the card choice are a few
-// mask operations instead of walks over the hands and the played flags.
-constexpr uint64_t suitMask(int suit) { return isSuit(suit) ? uint64_t{0x1FFF} << ((suit - 1) * 13) : 0; }
-constexpr uint64_t spadeMask = suitMask(SUIT_SPADES);
-constexpr uint64_t belowMask(int orderId) { return (uint64_t{1} << orderId) - 1; }     // ids < orderId
-constexpr uint64_t aboveMask(int orderId) { return ~((uint64_t{2} << orderId) - 1); }  // ids > orderId
-// Bits set in a 13-bit suit field, by table: std::popcount is a library call without a target flag,
-// and every count the card choice makes lies within one suit.
-constexpr std::array<uint8_t, 8192> bitsIn13 = [] {
-  std::array<uint8_t, 8192> t{};
-  for (int i = 1; i < 8192; ++i) t[i] = static_cast<uint8_t>(t[i >> 1] + (i & 1));
-  return t;
-}();
-// Cards of the (valid) suit among the bits.
-inline int countIn(uint64_t bits, int suit) { return bitsIn13[(bits >> ((suit - 1) * 13)) & 0x1FFF]; }
-
-// withScore[s]: the order ids whose card score is s (0..25).
-constexpr std::array<uint64_t, 26> withScore = [] {
-  std::array<uint64_t, 26> m{};
-  for (int id = 0; id < 52; ++id) m[id < 13 ? id + 13 : id % 13] |= uint64_t{1} << id;
-  return m;
-}();
-
-// scoreAbove[s + 1]: the order ids whose card score is above s (s = -1..25).
-constexpr std::array<uint64_t, 27> scoreAbove = [] {
-  std::array<uint64_t, 27> m{};
-  for (int s = -1; s <= 25; ++s)
-    for (int x = s + 1; x <= 25; ++x) m[s + 1] |= withScore[x];
-  return m;
-}();
-
-// cardBit[id]: the bit of order id id; entry 52 (not a card) is empty.
-constexpr std::array<uint64_t, 53> cardBit = [] {
-  std::array<uint64_t, 53> m{};
-  for (int id = 0; id < 52; ++id) m[id] = uint64_t{1} << id;
-  return m;
-}();
-
-// The facts every value function reads, taken once per decision from GameRules::gstate.
-struct Table {
-  uint64_t unplayed = 0;            // out flag 0
-  uint64_t own = 0;                 // the deciding seat's cards, its card on the table in this trick included
-  std::array<unsigned, 4> suits{};  // bit k: the seat holds a card of suit k (a card on the table counts)
-
-  explicit Table(int seat) {
-    // Branch-free: this runs once per decision, and the flags and suits are unpredictable.
-    const auto& out = GameRules::gstate.out;
-    const int n = std::min<int>(52, static_cast<int>(out.size()));
-    if (n == 52) {
-      // Four independent chains: this loop is the longest path of a decision.
-      uint64_t part[4] = {0, 0, 0, 0};
-      for (int i = 0; i < 52; i += 4)
-        for (int j = 0; j < 4; ++j) part[j] |= uint64_t{out[i + j] == 0} << (i + j);
-      unplayed = part[0] | part[1] | part[2] | part[3];
-    } else {
-      for (int i = 0; i < n; ++i) unplayed |= uint64_t{out[i] == 0} << i;
-    }
+  explicit DecisionFacts(int seat) : unplayed(unplayedCards(GameRules::gstate.out)) {
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
-    constexpr unsigned suitBit[6] = {0, 1u << 1, 1u << 2, 1u << 3, 1u << 4, 0};
-    for (int p = 0; p < 4; ++p) {
-      unsigned held = 0;
-      for (const CardState& c : GameRules::gstate.players[p].hand)
-        held |= suitBit[std::min(static_cast<unsigned>(c.suit), 5u)];
-      suits[p] = held;
-    }
-    if (isSeat(seat)) {
-      for (const CardState& c : GameRules::gstate.players[seat].hand) {
-        const unsigned suit = static_cast<unsigned>(c.suit) - 1u, rank = static_cast<unsigned>(c.value) - 2u;
-        own |= cardBit[suit < 4u && rank < 13u ? suit * 13u + rank : 52u];
-      }
-    }
+    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(GameRules::gstate.players[p].hand);
+    if (isSeat(seat)) own = cardsOf(GameRules::gstate.players[seat].hand);
   }
 
   bool holds(int seat, int suit) const { return isSeat(seat) && isSuit(suit) && ((suits[seat] >> suit) & 1u) != 0; }
 };
 
-inline int controlValue(const Table& t, int s, int suit, int value) {
+// The control value of a card for seat s (getAIcardValue): how many cards of the suit the others still
+// hold when none of them can beat it, otherwise negative.
+inline int controlValue(const DecisionFacts& facts, int s, int suit, int value) {
   if (!isSeat(s) || !isSuit(suit)) return 0;
   uint64_t higher;
   if (value == 0) {
     higher = suitMask(suit);  // a card below the suit's deuce: every card of the suit is higher
   } else if (isValue(value)) {
-    higher = suitMask(suit) & aboveMask(GameRules::getCardOrderId(CardSuits(suit), CardValues(value)));
+    higher = suitMask(suit) & aboveMask(cardOrderId(suit, value));
   } else {
     return 0;
   }
-  const int total = countIn(t.unplayed, suit);
-  const int higherCount = countIn(t.unplayed & higher, suit);
-  const int own = countIn(t.own, suit);
-  const int ownHigher = countIn(t.own & higher, suit);
+  const int total = countIn(facts.unplayed, suit);
+  const int higherCount = countIn(facts.unplayed & higher, suit);
+  const int own = countIn(facts.own, suit);
+  const int ownHigher = countIn(facts.own & higher, suit);
   const int outside = total - own;
   const int outsideHigher = higherCount - ownHigher;
   if (outsideHigher <= 0) return outside;
@@ -113,7 +51,9 @@ inline int controlValue(const Table& t, int s, int suit, int value) {
   return -1000 * outsideHigher / denominator;
 }
 
-int discardValue(const Table& t, int s, int idx) {
+// The discard value of s's hand card idx (getAIcardValueToDiscard): high for a card with many lower cards
+// still out, so likely to take a trick later.
+int discardValue(const DecisionFacts& facts, int s, int idx) {
   if (!isSeat(s)) return 0;
   const auto& hand = GameRules::gstate.players[s].hand;
   if (idx < 0 || idx >= static_cast<int>(hand.size())) return 0;
@@ -125,24 +65,17 @@ int discardValue(const Table& t, int s, int idx) {
   for (int j = 0; j <= idx; ++j) {
     if (hand[j].suit != suit) continue;
     ++k;
-    const int id = GameRules::getCardOrderId(hand[j]);
-    if (id < 0) continue;
-    const int below = countIn(t.unplayed & belowMask(id), suit);
+    if (!isValue(hand[j].value)) continue;
+    const int id = cardOrderId(suit, hand[j].value);
+    const int below = countIn(facts.unplayed & belowMask(id), suit);
     best = std::max(best, std::max(0, below - 2 * (k - 1)) * 1000 / k);
   }
 
   int holders = -1;
-  for (int p = 0; p < 4; ++p)
-    if (t.holds(p, suit)) ++holders;
-  const int m = std::min(holders, countIn(t.unplayed, suit) - countIn(t.own, suit));
+  for (int p = 0; p < kSeats; ++p)
+    if (facts.holds(p, suit)) ++holders;
+  const int m = std::min(holders, countIn(facts.unplayed, suit) - countIn(facts.own, suit));
   return m > 0 ? best / (m + 1) : best;
-}
-
-const CardState* tableCard(int seat) {
-  if (!isSeat(seat)) return nullptr;
-  const PlayerState& p = GameRules::gstate.players[seat];
-  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
-  return &p.hand[p.card_id];
 }
 
 int bidOrZero(PlayerType p) {
@@ -154,7 +87,7 @@ int bidOrZero(PlayerType p) {
 // pick a card from them. Built on the stack per call, so a decision allocates nothing.
 class Decision {
  public:
-  Decision(PlayerType seat, const GameRules::CandidateList& candidates) : s(seat), cand(candidates), table(seat) {
+  Decision(PlayerType seat, const GameRules::CandidateList& candidates) : s(seat), cand(candidates), facts(seat) {
     for (const CardStateThink& c : cand) ++cnt[c.suit];
     assess();
   }
@@ -165,8 +98,8 @@ class Decision {
   }
 
  private:
-  int value(const CardStateThink& c) const { return controlValue(table, s, c.suit, c.value); }
-  int discard(const CardStateThink& c) const { return discardValue(table, s, c.index); }
+  int value(const CardStateThink& c) const { return controlValue(facts, s, c.suit, c.value); }
+  int discard(const CardStateThink& c) const { return discardValue(facts, s, c.index); }
 
   void assess() {
     const GameState& g = GameRules::gstate;
@@ -175,7 +108,7 @@ class Decision {
     pv = GameRules::getPrevPlayer(s);
     leading = g.turn_counter < 1;
     leader = leading ? s : GameRules::getFirstPlayer();
-    const CardState* led = leading ? nullptr : tableCard(leader);
+    const CardState* led = leading ? nullptr : GameRules::getTableCard(leader);
     if (led == nullptr) {
       // A trick whose leading card cannot be found is played as a lead, as the legal list was.
       leading = true;
@@ -186,9 +119,9 @@ class Decision {
     if (!leading) {
       bestSuit = led->suit;
       bestValue = led->value;
-      for (int j = 0; j < 4; ++j) {
+      for (int j = 0; j < kSeats; ++j) {
         if (j == s) continue;
-        const CardState* c = tableCard(j);
+        const CardState* c = GameRules::getTableCard(j);
         if (c != nullptr && GameRules::cardIsBigger(c->suit, c->value, bestSuit, bestValue)) {
           bestSuit = c->suit;
           bestValue = c->value;
@@ -197,8 +130,8 @@ class Decision {
       }
       bestScore = GameRules::getCardScore(CardSuits(bestSuit), CardValues(bestValue));
       ledSuit = led->suit;
-      holdsLed = table.holds(s, ledSuit);
-      partnerCard = tableCard(p);
+      holdsLed = facts.holds(s, ledSuit);
+      partnerCard = GameRules::getTableCard(p);
       if (partnerCard != nullptr) partnerScore = GameRules::getCardScore(*partnerCard);
     }
 
@@ -209,8 +142,8 @@ class Decision {
     tricksUs = me.tricks + partner.tricks;
     tricksThem = g.players[nx].tricks + g.players[pv].tricks;
 
-    // Nobody can beat the best card any more: the trick already belongs to its side.
-    if (!leading && (table.unplayed & scoreAbove[bestScore + 1]) == 0) {
+    // A trick nobody can take from its winner already counts for the winner's side.
+    if (isTrickDecided()) {
       if (winner == s || winner == p)
         ++tricksUs;
       else
@@ -223,55 +156,68 @@ class Decision {
     coverNil = !ownNil && partnerNil && (partnerScore < 1 || winner == p);
     smart = s == PLAYER_TOP || s == PLAYER_BOTTOM || GameRules::difficulty == 2;
 
-    estimateSpades();
+    tricksUs += spadeTricksUs();
+    tricksThem += spadeTricksThem();
 
     contest = (tricksUs < bidsUs || tricksThem < bidsThem) && !ownNil &&
-              (tricksUs < bidsUs || tricksUs + bidsThem <= 13) && (tricksThem < bidsThem || tricksThem + bidsUs <= 13);
+              (tricksUs < bidsUs || tricksUs + bidsThem <= kHandSize) &&
+              (tricksThem < bidsThem || tricksThem + bidsUs <= kHandSize);
     if (!contest && !leading) wantTricks = false;
   }
 
-  void estimateSpades() {
-    const bool nxSpades = table.holds(nx, SUIT_SPADES);
-    const bool pvSpades = table.holds(pv, SUIT_SPADES);
-    const uint64_t mySpades = table.own & spadeMask;
+  // Nobody can beat the best card any more: no unplayed card of any suit, the seat's own included, has a
+  // higher card score.
+  bool isTrickDecided() const { return !leading && (facts.unplayed & scoreAbove[bestScore + 1]) == 0; }
+
+  // The tricks our spades should still take.
+  int spadeTricksUs() const {
+    const uint64_t mySpades = facts.own & spadeMask;
     // s puts a spade into this trick when it follows a spade lead or trumps.
     const bool spadeGoesIn = s != leader && (ledSuit == SUIT_SPADES || !holdsLed);
 
-    if (!nxSpades && !pvSpades) {
+    if (!facts.holds(nx, SUIT_SPADES) && !facts.holds(pv, SUIT_SPADES)) {
+      // The opponents have none: every unplayed spade not ours is the partner's.
       int mine = countIn(mySpades, SUIT_SPADES);
-      int theirs = countIn(table.unplayed, SUIT_SPADES) - mine;
+      int theirs = countIn(facts.unplayed, SUIT_SPADES) - mine;
       if (s != leader && bestSuit == SUIT_SPADES) {
         if (spadeGoesIn) --mine;
         if (winner == p) ++theirs;
       }
-      tricksUs += std::max(mine, theirs);
-    } else if (mySpades != 0) {
-      // Walking down from the ace, unplayedAbove counts the unplayed spades above the current one.
-      // Branch-free: whether a spade is held or unplayed is as unpredictable as the deal.
-      int k = 0, lost = 0, unplayedAbove = 0;
-      for (int id = 12; id >= 0; --id) {
-        const int held = static_cast<int>((mySpades >> id) & 1u);
-        const int above = unplayedAbove + (spadeGoesIn && id + 13 < bestScore);  // a spade scores id + 13
-        lost += held & (above > k + lost);
-        k += held;
-        unplayedAbove += static_cast<int>((table.unplayed >> id) & 1u);
-      }
-      tricksUs += k - lost;
+      return std::max(mine, theirs);
     }
+    if (mySpades == 0) return 0;
+    // From the ace down, a spade of ours is lost when more unplayed spades lie above it than we have
+    // looked at or already lost. Branch-free: which spades are held or unplayed is as unpredictable as
+    // the deal.
+    int k = 0, lost = 0, unplayedAbove = 0;
+    for (int v = VALUE_ACE; v >= kLowestValue; --v) {
+      const int id = cardOrderId(SUIT_SPADES, v);
+      const int held = contains(mySpades, id);
+      const int above = unplayedAbove + (spadeGoesIn && cardScore(SUIT_SPADES, v) < bestScore);
+      lost += held & (above > k + lost);
+      k += held;
+      unplayedAbove += contains(facts.unplayed, id);
+    }
+    return k - lost;
+  }
 
-    if (!table.holds(p, SUIT_SPADES)) {
-      const int q = (nxSpades && pvSpades) ? 2 : 1;
-      const bool partnerWinsHere = s != leader && nx != leader && winner == p;
-      int total = 0, covered = 0, mineAtOrAbove = 0;
-      for (int id = 12; id >= 0; --id) {
-        mineAtOrAbove += static_cast<int>((mySpades >> id) & 1u);  // s's spades from this one up
-        const int unplayed = static_cast<int>((table.unplayed >> id) & 1u);
-        const int x = (q + 1) * mineAtOrAbove + (partnerWinsHere && id + 13 < bestScore);
-        covered += unplayed & (covered < x);
-        total += unplayed;
-      }
-      tricksThem += (total - covered + q - 1) / q;
+  // The tricks the opponents' spades should still take; only counted when the partner has none.
+  int spadeTricksThem() const {
+    if (facts.holds(p, SUIT_SPADES)) return 0;
+    const uint64_t mySpades = facts.own & spadeMask;
+    const int q = (facts.holds(nx, SUIT_SPADES) && facts.holds(pv, SUIT_SPADES)) ? 2 : 1;
+    const bool partnerWinsHere = s != leader && nx != leader && winner == p;
+    // From the ace down, each of our spades at or above an unplayed spade covers q + 1 of them.
+    int total = 0, covered = 0, mineAtOrAbove = 0;
+    for (int v = VALUE_ACE; v >= kLowestValue; --v) {
+      const int id = cardOrderId(SUIT_SPADES, v);
+      mineAtOrAbove += contains(mySpades, id);
+      const int unplayed = contains(facts.unplayed, id);
+      const int x = (q + 1) * mineAtOrAbove + (partnerWinsHere && cardScore(SUIT_SPADES, v) < bestScore);
+      covered += unplayed & (covered < x);
+      total += unplayed;
     }
+    return (total - covered + q - 1) / q;
   }
 
   // Lowest candidate of the suit; the first candidate when the suit has none.
@@ -312,7 +258,7 @@ class Decision {
     // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
     const bool partnerBidNil = GameRules::gstate.players[p].bid == 0;
     for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
-      if (cnt[t] > 0 && !table.holds(p, t) && (partnerBidNil || table.holds(pv, t) || !table.holds(pv, SUIT_SPADES)))
+      if (cnt[t] > 0 && !facts.holds(p, t) && (partnerBidNil || facts.holds(pv, t) || !facts.holds(pv, SUIT_SPADES)))
         return lowestOf(t);
     if (coverNil && smart) return highestScore();
     int choice = SUIT_SPADES;
@@ -338,10 +284,10 @@ class Decision {
     allFollow = true;
     bool anyLeft = false, allLack = true;
     PlayerType t = nx;
-    for (int guard = 0; guard < 3 && t != leader && t != s; ++guard, t = GameRules::getNextPlayer(t)) {
+    for (int guard = 0; guard < kSeats - 1 && t != leader && t != s; ++guard, t = GameRules::getNextPlayer(t)) {
       if (t == p) continue;
       anyLeft = true;
-      const bool tHolds = table.holds(t, ledSuit);
+      const bool tHolds = facts.holds(t, ledSuit);
       if (holdsLed == tHolds) allFollow = false;
       if (tHolds) allLack = false;
     }
@@ -388,7 +334,7 @@ class Decision {
     const PlayerState& w = GameRules::gstate.players[winner];
     if (winner == p || w.bid > 0 || w.tricks > 0) {
       if (!holdsLed) {
-        if (!table.holds(s, SUIT_SPADES)) return lowPlay();
+        if (!facts.holds(s, SUIT_SPADES)) return lowPlay();
         if (!coverNil && winner == p) return lowPlay();
         if (wantTricks) {
           for (const CardStateThink& c : cand)
@@ -408,8 +354,8 @@ class Decision {
     const CardStateThink& hi = cand.back();
     if (!allFollow && value(hi) >= 0) {
       if (hi.score > bestScore) {
-        const int q = partnerCard != nullptr ? controlValue(table, s, partnerCard->suit, partnerCard->value)
-                                             : controlValue(table, s, SUIT_SPADES, 0);
+        const int q = partnerCard != nullptr ? controlValue(facts, s, partnerCard->suit, partnerCard->value)
+                                             : controlValue(facts, s, SUIT_SPADES, 0);
         if (winner == p && !coverNil && q >= 0) return lowPlay();
         return hi.index;
       }
@@ -440,25 +386,25 @@ class Decision {
     return cand[pick].index;
   }
 
+  // The score of the cheapest card outside our hand with which an opponent could still overtake the
+  // partner's winning card; the ace of spades when there is none.
+  int cheapestOvertakerScore() const {
+    const uint64_t elsewhere = facts.unplayed & ~facts.own;
+    for (int x = bestScore + 1; x <= kMaxCardScore; ++x)
+      if ((elsewhere & withScore[x]) != 0) return x;
+    return kMaxCardScore;
+  }
+
   int discardPlay() const {
     int target = bestScore;
     const bool partnerWinning = winner == p && !ownNil;
-    if (partnerWinning) {
-      // The cheapest card with which an opponent could still overtake the partner.
-      const uint64_t elsewhere = table.unplayed & ~table.own;
-      target = kAceOfSpadesScore;
-      for (int x = bestScore + 1; x <= kAceOfSpadesScore; ++x)
-        if (elsewhere & withScore[x]) {
-          target = x;
-          break;
-        }
-    }
+    if (partnerWinning) target = cheapestOvertakerScore();
     if (allFollow2) {
-      if (partnerWinning) target = kAceOfSpadesScore;
+      if (partnerWinning) target = kMaxCardScore;
       bool anyBelow = false;
       for (const CardStateThink& c : cand)
         if (c.score < target) anyBelow = true;
-      if (!anyBelow) target = kAceOfSpadesScore;
+      if (!anyBelow) target = kMaxCardScore;
     }
 
     int pick = -1, pickDiscard = 0;
@@ -481,8 +427,8 @@ class Decision {
 
   const PlayerType s;
   const GameRules::CandidateList& cand;
-  std::array<int, 5> cnt{};
-  const Table table;
+  std::array<int, kSuits + 1> cnt{};  // candidates by suit number
+  const DecisionFacts facts;
 
   PlayerType p = PLAYER_LEFT, nx = PLAYER_LEFT, pv = PLAYER_LEFT, leader = PLAYER_LEFT, winner = PLAYER_LEFT;
   bool leading = true;
@@ -514,7 +460,7 @@ int GameRules::thinkPlayerBid(PlayerType player) {
     // Every suit's lowest card must be 7 or lower, its second-lowest a jack or lower, and so on.
     bool fails = false;
     for (const CardState& c : hand) {
-      if (!isSuit(c.suit) || !isValue(c.value)) continue;
+      if (!isCard(c.suit, c.value)) continue;
       int k = 1;
       for (const CardState& o : hand)
         if (o.suit == c.suit && o.value < c.value) ++k;
@@ -531,7 +477,7 @@ int GameRules::thinkPlayerBid(PlayerType player) {
 
   int points = 50;
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
-    std::array<bool, 15> held{};
+    std::array<bool, VALUE_ACE + 1> held{};
     int m = 0;
     for (const CardState& c : hand)
       if (c.suit == suit && isValue(c.value)) {
@@ -559,8 +505,8 @@ int GameRules::thinkPlayerBid(PlayerType player) {
   const int partner = bidOrZero(getOppositePlayer(player));
   const int next = bidOrZero(getNextPlayer(player));
   const int prev = bidOrZero(getPrevPlayer(player));
-  b = std::min(b, 13 - partner);
-  if (b > 13 - (partner + next + prev) && b > 1) b -= 1;
+  b = std::min(b, kHandSize - partner);
+  if (b > kHandSize - (partner + next + prev) && b > 1) b -= 1;
   b = std::max(b, 0);
 
   me.bid = b;
@@ -575,10 +521,8 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
   for (int idx : list) {
     if (idx < 0 || idx >= static_cast<int>(hand.size())) continue;
     const CardState& c = hand[idx];
-    if (!isSuit(c.suit) || !isValue(c.value)) continue;
-    // The suit and value are checked above, so score and order id follow directly.
-    const int score = c.suit == SUIT_SPADES ? c.value + 11 : c.value - 2;
-    cand.push_back(CardStateThink{c.suit, c.value, idx, score, (c.suit - 1) * 13 + c.value - 2});
+    if (!isCard(c.suit, c.value)) continue;
+    cand.push_back(CardStateThink{c.suit, c.value, idx, cardScore(c.suit, c.value), cardOrderId(c.suit, c.value)});
   }
   if (cand.empty()) return -1;
   if (cand.size() == 1) return cand[0].index;
@@ -586,7 +530,9 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
 }
 
 int GameRules::getAIcardValue(PlayerType player, CardSuits suit, CardValues value) {
-  return controlValue(Table(player), player, suit, value);
+  return controlValue(DecisionFacts(player), player, suit, value);
 }
 
-int GameRules::getAIcardValueToDiscard(PlayerType player, int idx) { return discardValue(Table(player), player, idx); }
+int GameRules::getAIcardValueToDiscard(PlayerType player, int idx) {
+  return discardValue(DecisionFacts(player), player, idx);
+}

@@ -2,6 +2,9 @@
 // One side's result of a round, as the score sheet shows it and the transcript prints it.
 #include <cstdint>
 
+// The two partnerships: we (bottom and top) against them (left and right).
+enum class GameSide { We, Them };
+
 struct GameResult {
   int32_t bid = 0;
   int32_t tricks = 0;

@@ -9,14 +9,16 @@
 
 namespace {
 
-bool isSeat(int p) { return p >= 0 && p <= 3; }
+// The legal-card rule: a follower plays the led suit, and a leader plays no spade before spades are
+// broken; a seat with no such card may play any (thinkPlayableCards).
+bool followsSuit(const CardState& c, CardSuits ledSuit) { return c.suit == ledSuit; }
+bool mayLead(const CardState& c, bool spadesBroken) { return spadesBroken || c.suit != SUIT_SPADES; }
 
-// The seat's card on the table in this trick, or null.
-const CardState* tableCard(int seat) {
-  if (!isSeat(seat)) return nullptr;
-  const PlayerState& p = GameRules::gstate.players[seat];
-  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
-  return &p.hand[p.card_id];
+// The sweep: a card swept toward a trick's winner, or a record already emptied, leaves the hand.
+bool leavesHandAtSweep(const CardState& c) {
+  const bool swept = c.position >= CARD_POS_AWAY_LEFT && c.position <= CARD_POS_AWAY_BOTTOM;
+  const bool emptied = c.node == nullptr && c.position == CARD_POS_NONE && c.suit == 0 && c.value == 0;
+  return swept || emptied;
 }
 
 void requestThink() {
@@ -37,27 +39,27 @@ void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
   const auto& hand = gstate.players[player].hand;
   const int n = static_cast<int>(hand.size());
   // Collected in locals first: the list's count then stays in a register while the hand is walked.
-  std::array<int, 13> picked{};
+  std::array<int, kHandSize> picked{};
   int count = 0;
   auto pickAll = [&] {
     count = 0;
-    for (int i = 0; i < n && count < 13; ++i) picked[count++] = i;
+    for (int i = 0; i < n && count < kHandSize; ++i) picked[count++] = i;
   };
 
   // Branch-free selection: which cards match is unpredictable, a mispredicted branch per card is not.
-  const int limit = n < 13 ? n : 13;
-  const CardState* led = gstate.turn_counter != 0 ? tableCard(getFirstPlayer()) : nullptr;
+  const int limit = n < kHandSize ? n : kHandSize;
+  const CardState* led = gstate.turn_counter != 0 ? getTableCard(getFirstPlayer()) : nullptr;
   if (led != nullptr) {
     const CardSuits suit = led->suit;
     for (int i = 0; i < limit; ++i) {
       picked[count] = i;
-      count += hand[i].suit == suit;
+      count += followsSuit(hand[i], suit);
     }
   } else {
     const bool spadesOpen = gstate.can_spades == 1;
     for (int i = 0; i < limit; ++i) {
       picked[count] = i;
-      count += spadesOpen || hand[i].suit != SUIT_SPADES;
+      count += mayLead(hand[i], spadesOpen);
     }
   }
   if (count == 0) pickAll();
@@ -96,19 +98,19 @@ int GameRules::pushCard(engine::Node* node) {
 
 void GameRules::thinkPlayerTurnNext() {
   gstate.turn_counter += 1;
-  if (gstate.turn_counter <= 3) gstate.turn = getNextPlayer(gstate.turn);
+  if (gstate.turn_counter < kSeats) gstate.turn = getNextPlayer(gstate.turn);
   requestThink();
 }
 
 PlayerType GameRules::thinkTrickPlayer() {
   PlayerType w = getFirstPlayer();
-  const CardState* led = tableCard(w);
+  const CardState* led = getTableCard(w);
   if (led == nullptr) return w;
   int best = getCardScore(*led);
   const CardSuits ledSuit = led->suit;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSeats; ++i) {
     if (i == w) continue;
-    const CardState* c = tableCard(i);
+    const CardState* c = getTableCard(i);
     if (c == nullptr) continue;
     const int x = getCardScore(*c);
     if (x > best && (c->suit == SUIT_SPADES || c->suit == ledSuit)) {
@@ -126,13 +128,13 @@ void GameRules::increasePlayerTricks(PlayerType player) {
 void GameRules::memoryHistory(PlayerType winner) {
   if (!isSeat(winner)) return;
   HistoryState page;
-  for (int i = 0; i < 4; ++i) {
-    const CardState* c = tableCard(i);
+  for (int i = 0; i < kSeats; ++i) {
+    const CardState* c = getTableCard(i);
     if (c == nullptr) return;
     page.cards[i] = CardState{nullptr, c->suit, c->value, CARD_POS_HAND, false};
   }
   page.trick_player = winner;
-  if (gstate.history.capacity() < 13) gstate.history.reserve(13);
+  if (gstate.history.capacity() < kHandSize) gstate.history.reserve(kHandSize);
   gstate.history.push_back(page);
 }
 
@@ -143,15 +145,12 @@ void GameRules::clearHistory() {
 
 void GameRules::removeSweptCards() {
   for (PlayerState& p : gstate.players) {
-    // A swept card becomes an empty record, and empty records leave the hand. Compacted without
-    // branches: which record goes is unpredictable.
+    // Compacted without branches: which record goes is unpredictable.
     size_t kept = 0;
     for (size_t i = 0; i < p.hand.size(); ++i) {
       const CardState c = p.hand[i];
-      const bool swept = c.position >= CARD_POS_AWAY_LEFT && c.position <= CARD_POS_AWAY_BOTTOM;
-      const bool empty = c.node == nullptr && c.position == CARD_POS_NONE && c.suit == 0 && c.value == 0;
       p.hand[kept] = c;
-      kept += !swept && !empty;
+      kept += !leavesHandAtSweep(c);
     }
     p.hand.resize(kept);
   }

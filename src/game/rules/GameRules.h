@@ -10,8 +10,8 @@ class TableEvents;
 class GameRules {
  public:
   // Indexes into a seat's hand (legal cards), and the card choice's candidates.
-  using CardIndexList = FixedList<int, 13>;
-  using CandidateList = FixedList<CardStateThink, 13>;
+  using CardIndexList = FixedList<int, kHandSize>;
+  using CandidateList = FixedList<CardStateThink, kHandSize>;
 
   // Seats (GameState.cpp). Out-of-range seats give a fixed real seat, so no caller indexes past the seats.
   static PlayerType getNextPlayer(PlayerType player);
@@ -41,6 +41,14 @@ class GameRules {
   // Cards of the suit nobody has played yet this round (whoever holds them).
   static int getCardsCountInHands(CardSuits suit);
   static bool getPlayerCardsHave(const CandidateList& list, CardSuits suit);
+  // The seat's card on the table in this trick (its card_id inside its hand), or null. Inline: the flow
+  // and the card choice ask it several times a card.
+  static CardState* getTableCard(int seat) {
+    if (!isSeat(seat)) return nullptr;
+    PlayerState& p = gstate.players[seat];
+    if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
+    return &p.hand[p.card_id];
+  }
   // Index in the seat's hand of the card drawn by node; -1 for null or an unknown node.
   static int getCardId(engine::Node* node, PlayerType player);
   // Diamonds, clubs, hearts, spades, each ascending; records without a real suit are dropped.
@@ -88,6 +96,10 @@ class GameRules {
   static void memoryGameEndResults();
   static bool isGameFinal(int a, int b);
   static bool isGameFinal();
+  // The side that has won with these totals: we when our total is the greater, otherwise them (the totals
+  // of a final game always differ). The table counts wins and losses with it.
+  static GameSide getGameWinner(int scoreWe, int scoreThem);
+  static GameSide getGameWinner();
   // Counts the confirmed round and tells the table; whether the game is over. False without a game.
   static bool checkGameFinal();
   static int getScoreWe();

@@ -51,6 +51,13 @@ bool GameRules::isGameFinal(int a, int b) { return a != b && (a >= 500 || b >= 5
 
 bool GameRules::isGameFinal() { return isGameFinal(gstate.score_we, gstate.score_them); }
 
+// Compared, not subtracted: a total read from a damaged save may lie anywhere in the 32-bit range.
+GameSide GameRules::getGameWinner(int scoreWe, int scoreThem) {
+  return scoreWe > scoreThem ? GameSide::We : GameSide::Them;
+}
+
+GameSide GameRules::getGameWinner() { return getGameWinner(gstate.score_we, gstate.score_them); }
+
 bool GameRules::checkGameFinal() {
   if (!gstate.exist) return false;
   const bool final = isGameFinal();

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "game/rules/CardMasks.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 
@@ -14,9 +15,16 @@ TableEvents* GameRules::tableEvents = nullptr;
 
 namespace {
 
-bool isSeat(int p) { return p >= 0 && p <= 3; }
-bool isSuit(int s) { return s >= 1 && s <= 4; }
-bool isValue(int v) { return v >= 2 && v <= 14; }
+// A hand's suits from left to right: red, black, red, black, with the trumps at the right-hand end of
+// the bottom hand.
+constexpr std::array<int, kSuits> kHandSuitOrder = {SUIT_DIAMONDS, SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES};
+
+// Each suit's place in that order, indexed by suit number.
+constexpr std::array<int64_t, kSuits + 1> kSuitPlace = [] {
+  std::array<int64_t, kSuits + 1> place{};
+  for (int i = 0; i < kSuits; ++i) place[kHandSuitOrder[i]] = i;
+  return place;
+}();
 
 }  // namespace
 
@@ -62,7 +70,7 @@ PlayerType GameRules::getOppositePlayer(PlayerType player) {
 }
 
 PlayerType GameRules::getTurnFromRound(int) {
-  int n = gstate.round % 4;
+  int n = gstate.round % kSeats;
   if (n < 0) n = -n;
   PlayerType p = PLAYER_BOTTOM;
   for (int i = 0; i < n; ++i) p = getNextPlayer(p);
@@ -71,12 +79,12 @@ PlayerType GameRules::getTurnFromRound(int) {
 
 PlayerType GameRules::getFirstPlayer() {
   // Stepping back c seats round the table, in closed form: the trick flow asks this several times a card.
-  const int c = std::clamp(gstate.turn_counter, 0, 3);
+  const int c = std::clamp(gstate.turn_counter, 0, kSeats - 1);
   const int turn = gstate.turn;
   if (c == 0) return gstate.turn;
   // A seat out of range steps back to the left seat first, like getPrevPlayer.
   const int start = isSeat(turn) ? turn : PLAYER_LEFT + 1;
-  return PlayerType((start - c + 4) % 4);
+  return PlayerType((start - c + kSeats) % kSeats);
 }
 
 CardPositions GameRules::getPositionCard(PlayerType player) {
@@ -95,32 +103,25 @@ CardPositions GameRules::getPositionCard(PlayerType player) {
 }
 
 int GameRules::getCardOrderId(CardSuits suit, CardValues value) {
-  if (!isSuit(suit) || !isValue(value)) return -1;
-  return suit * 13 + value - 15;
+  return isCard(suit, value) ? cardOrderId(suit, value) : -1;
 }
 
 int GameRules::getCardOrderId(const CardState& card) { return getCardOrderId(card.suit, card.value); }
 
 void GameRules::getCardFromOrderId(int orderId, CardSuits& suit, CardValues& value) {
-  if (orderId < 0 || orderId > 51) {
-    suit = CardSuits(0);
-    value = CardValues(0);
-    return;
-  }
-  suit = CardSuits(orderId / 13 + 1);
-  value = CardValues(orderId % 13 + 2);
+  const bool real = isOrderId(orderId);
+  suit = CardSuits(real ? suitOfOrderId(orderId) : 0);
+  value = CardValues(real ? valueOfOrderId(orderId) : 0);
 }
 
 int GameRules::getCardScore(CardSuits suit, CardValues value) {
-  if (!isSuit(suit) || !isValue(value)) return -1;
-  return suit == SUIT_SPADES ? value + 11 : value - 2;
+  return isCard(suit, value) ? cardScore(suit, value) : -1;
 }
 
 int GameRules::getCardScore(const CardState& card) { return getCardScore(card.suit, card.value); }
 
 int GameRules::getCardScore(int orderId) {
-  if (orderId < 0 || orderId > 51) return -1;
-  return orderId < 13 ? orderId + 13 : orderId % 13;
+  return isOrderId(orderId) ? cardScore(suitOfOrderId(orderId), valueOfOrderId(orderId)) : -1;
 }
 
 bool GameRules::cardIsBigger(int suit1, int value1, int suit2, int value2) {
@@ -146,8 +147,8 @@ int GameRules::getPlayerCardsCount(PlayerType player, CardSuits suit) {
 
 int GameRules::getCardsCountInHands(CardSuits suit) {
   if (!isSuit(suit)) return 0;
-  const int first = (suit - 1) * 13;
-  const int last = std::min<int>(first + 13, static_cast<int>(gstate.out.size()));
+  const int first = cardOrderId(suit, kLowestValue);
+  const int last = std::min<int>(first + kSuitSize, static_cast<int>(gstate.out.size()));
   int n = 0;
   for (int i = first; i < last; ++i)
     if (gstate.out[i] == 0) ++n;
@@ -171,11 +172,8 @@ int GameRules::getCardId(engine::Node* node, PlayerType player) {
 void GameRules::sortHand(PlayerType player) {
   if (!isSeat(player)) return;
   auto& hand = gstate.players[player].hand;
-  // Red, black, red, black (diamonds, clubs, hearts, spades), with the trumps at the right-hand end
-  // of the bottom hand. Index by suit number. The suit group sits above every 32-bit value, so a
-  // damaged value still sorts inside its own suit.
-  constexpr int64_t suitRank[5] = {4, 3, 1, 0, 2};
-  auto key = [&](const CardState& c) { return suitRank[c.suit] * (int64_t{1} << 33) + c.value; };
+  // The suit's place sits above every 32-bit value, so a damaged value still sorts inside its own suit.
+  auto key = [&](const CardState& c) { return kSuitPlace[c.suit] * (int64_t{1} << 33) + c.value; };
   std::erase_if(hand, [&](const CardState& c) { return !isSuit(c.suit); });
   // Insertion sort: a hand has at most 13 cards, and equal keys (a damaged record) keep their order.
   for (size_t i = 1; i < hand.size(); ++i) {
@@ -188,29 +186,31 @@ void GameRules::sortHand(PlayerType player) {
 }
 
 void GameRules::initPlayers() {
-  gstate.out.assign(52, 0);
+  gstate.out.assign(kDeckSize, 0);
 
   // The deck as order ids (suit 1..4, each 2..ace): drawing card i removes it and moves the later
   // cards down one place. This draw order fixes every deal for a given seed.
-  std::array<int, 52> deck;
-  for (int i = 0; i < 52; ++i) deck[i] = i;
-  int size = 52;
+  std::array<int, kDeckSize> deck;
+  for (int i = 0; i < kDeckSize; ++i) deck[i] = i;
+  int size = kDeckSize;
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
     auto& hand = gstate.players[p].hand;
     hand.clear();
-    hand.reserve(13);
+    hand.reserve(kHandSize);
     const CardPositions position = p == PLAYER_BOTTOM ? CARD_POS_HAND_ENABLED : CARD_POS_HAND;
     uint64_t drawn = 0;
-    for (int n = 0; n < 13; ++n) {
+    for (int n = 0; n < kHandSize; ++n) {
       const int i = Mt19937::rand(size);
-      drawn |= uint64_t{1} << deck[i];
+      drawn |= cardmask::cardBit[deck[i]];
       std::copy(deck.begin() + i + 1, deck.begin() + size, deck.begin() + i);
       --size;
     }
-    // Emitting the drawn cards in hand order gives exactly what sortHand would make of them.
-    for (int suit : {SUIT_DIAMONDS, SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES})
-      for (uint64_t left = (drawn >> ((suit - 1) * 13)) & 0x1FFF; left != 0; left &= left - 1)
-        hand.push_back(CardState{nullptr, CardSuits(suit), CardValues(std::countr_zero(left) + 2), position, false});
+    // Emitting the drawn cards in hand order gives exactly what sortHand would make of them; within a
+    // suit the lowest set bit is the lowest value.
+    for (int suit : kHandSuitOrder)
+      for (unsigned left = cardmask::suitBits(drawn, suit); left != 0; left &= left - 1)
+        hand.push_back(
+            CardState{nullptr, CardSuits(suit), CardValues(std::countr_zero(left) + kLowestValue), position, false});
   }
 
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {

@@ -1,38 +1,17 @@
 #pragma once
-// Cards, seats and the record of the game in progress: plain values the rules read and write, the
-// table draws, and the saved game stores. Enum numbers are stored in saved games and online messages.
+// The record of the game in progress: plain values the rules read and write, the table draws, and the
+// saved game stores. Enum numbers are stored in saved games and online messages.
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "game/rules/Cards.h"
 
 namespace engine {
 class Node;
 }
 
-// Fixed 32-bit underlying types: values read from saves and messages may lie outside the named range
-// and must still be representable, so every operation can check them instead of invoking UB.
-enum CardSuits : int32_t {
-  SUIT_SPADES = 1,
-  SUIT_CLUBS = 2,
-  SUIT_DIAMONDS = 3,
-  SUIT_HEARTS = 4,
-};
-
-enum CardValues : int32_t {
-  VALUE_JACK = 11,
-  VALUE_QUEEN = 12,
-  VALUE_KING = 13,
-  VALUE_ACE = 14,
-};
-
-// Seats in the order of play; arrays by seat always use this order.
-enum PlayerType : int32_t {
-  PLAYER_LEFT = 0,
-  PLAYER_TOP = 1,
-  PLAYER_RIGHT = 2,
-  PLAYER_BOTTOM = 3,
-};
-
+// Where a card is shown: in a hand, on the table in front of a seat, or swept toward the trick's winner.
 enum CardPositions : int32_t {
   CARD_POS_NONE = 0,
   CARD_POS_HAND = 1,
@@ -71,7 +50,7 @@ struct PlayerState {
 
 // One finished trick: the card each seat played, and the seat that won it.
 struct HistoryState {
-  std::array<CardState, 4> cards{};
+  std::array<CardState, kSeats> cards{};
   int32_t trick_player = 0;
 
   bool operator==(const HistoryState&) const = default;
@@ -91,7 +70,7 @@ struct CardStateThink {
 // The whole game in progress. `exist` is set once the table has started or a save was loaded.
 struct GameState {
   std::vector<HistoryState> history;
-  std::array<PlayerState, 4> players{};
+  std::array<PlayerState, kSeats> players{};
   PlayerType turn = PLAYER_BOTTOM;
   int32_t turn_counter = 0;
   int32_t round = 0;
@@ -99,7 +78,7 @@ struct GameState {
   int32_t score_we = 0;
   int32_t score_them = 0;
   int32_t score_int = 0;
-  std::vector<int32_t> out;  // played flags by order id, 52 entries after a deal
+  std::vector<int32_t> out;  // played flags by order id, kDeckSize entries after a deal
   int32_t can_spades = 0;
   bool exist = false;
 

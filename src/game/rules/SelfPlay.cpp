@@ -22,8 +22,6 @@ CardPositions awayPosition(PlayerType winner) {
   }
 }
 
-bool hasCardDown(const PlayerState& p) { return p.card_id >= 0 && p.card_id < static_cast<int>(p.hand.size()); }
-
 // Bidding as the table runs it: the seats from the opener up to the human, the human (here the
 // computer bid for the bottom seat), then every seat still without a bid in seat order.
 void playBidding(SelfPlaySummary& summary) {
@@ -50,12 +48,12 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
   GameState& g = R::gstate;
   // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
   for (int guard = 0; g.step == 4; ++guard) {
-    if (guard > 13 * 9 + 4) return false;
-    if (g.turn_counter > 3) {
+    if (guard > kHandSize * 9 + 4) return false;
+    if (g.turn_counter >= kSeats) {
       const PlayerType leader = R::getFirstPlayer();
       const PlayerType w = R::thinkTrickPlayer();
-      for (PlayerState& p : g.players)
-        if (hasCardDown(p)) p.hand[p.card_id].position = awayPosition(w);
+      for (int seat = 0; seat < kSeats; ++seat)
+        if (CardState* c = R::getTableCard(seat)) c->position = awayPosition(w);
       const size_t pages = g.history.size();
       R::memoryHistory(w);
       // A trick with a seat that had no card is not recorded, and the table plays on without its page.
@@ -68,7 +66,8 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
     }
     const PlayerType s = g.turn;
     PlayerState& p = g.players[s];
-    if (!hasCardDown(p)) {
+    CardState* down = R::getTableCard(s);
+    if (down == nullptr) {
       if (s == PLAYER_BOTTOM) {
         // The table would hand the human a card that is not there, frame after frame.
         if (p.hand.empty()) return false;
@@ -82,7 +81,7 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
       R::thinkPlayerCard(s);
       continue;
     }
-    p.hand[p.card_id].position = R::getPositionCard(s);
+    down->position = R::getPositionCard(s);
     R::thinkPlayerTurnNext();
   }
   return g.step == 5;
@@ -107,8 +106,8 @@ void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript
     GameResult we, them;
     R::thinkGameResults(we, them);
     if (transcript != nullptr) {
-      Transcript::appendResult(*transcript, "we", we);
-      Transcript::appendResult(*transcript, "them", them);
+      Transcript::appendResult(*transcript, GameSide::We, we);
+      Transcript::appendResult(*transcript, GameSide::Them, them);
     }
     R::memoryGameEndResults();
     ++summary.rounds;
@@ -121,6 +120,7 @@ void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript
   }
   summary.scoreWe = g.score_we;
   summary.scoreThem = g.score_them;
+  summary.winner = R::getGameWinner();
 }
 
 }  // namespace

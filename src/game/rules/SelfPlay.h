@@ -3,14 +3,17 @@
 // order the table's flow calls them, so the transcript equals the app's self-play for the same seed.
 #include <string>
 
+#include "game/rules/GameResult.h"
+
 struct SelfPlaySummary {
   unsigned seed = 0;
   int difficulty = 0;
   int rounds = 0;
   int scoreWe = 0;
   int scoreThem = 0;
-  long long decisions = 0;  // computer bids and card choices
-  bool finished = false;    // false when the round cap was reached or the flow stalled
+  GameSide winner = GameSide::Them;  // by the totals, also of an unfinished game
+  long long decisions = 0;           // computer bids and card choices
+  bool finished = false;             // false when the round cap was reached or the flow stalled
 };
 
 class SelfPlay {

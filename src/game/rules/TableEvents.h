@@ -19,6 +19,7 @@ class TableEvents {
   virtual void historyCleared() {}
   // A new round has been dealt: lay out the hand, reset the labels, save, open the bidding.
   virtual void roundDealt() {}
-  // A confirmed round has been counted; final tells whether it ended the game.
+  // A confirmed round has been counted; final tells whether it ended the game (won by
+  // GameRules::getGameWinner()).
   virtual void roundCounted(bool /*final*/) {}
 };

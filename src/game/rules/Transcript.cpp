@@ -31,15 +31,17 @@ const char* Transcript::seatName(PlayerType player) {
   }
 }
 
+const char* Transcript::sideName(GameSide side) { return side == GameSide::We ? "we" : "them"; }
+
 void Transcript::appendCard(std::string& out, const CardState& card) {
-  static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-  static const char suits[] = {'S', 'C', 'D', 'H'};
-  if (card.suit < 1 || card.suit > 4 || card.value < 2 || card.value > 14) {
+  static const char* const ranks[kSuitSize] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  static const char suits[kSuits] = {'S', 'C', 'D', 'H'};
+  if (!isCard(card.suit, card.value)) {
     out += "--";
     return;
   }
-  out += ranks[card.value - 2];
-  out += suits[card.suit - 1];
+  out += ranks[card.value - kLowestValue];
+  out += suits[card.suit - SUIT_SPADES];
 }
 
 void Transcript::appendGame(std::string& out, unsigned seed, int difficulty) {
@@ -92,9 +94,9 @@ void Transcript::appendTrick(std::string& out, int number, PlayerType leader, co
   out += '\n';
 }
 
-void Transcript::appendResult(std::string& out, const char* side, const GameResult& r) {
+void Transcript::appendResult(std::string& out, GameSide side, const GameResult& r) {
   out += "result ";
-  out += side;
+  out += sideName(side);
   appendField(out, "bid", r.bid);
   appendField(out, "tricks", r.tricks);
   appendField(out, "points", r.points);
@@ -113,6 +115,6 @@ void Transcript::appendEnd(std::string& out) {
   appendField(out, "we", g.score_we);
   appendField(out, "them", g.score_them);
   out += " winner=";
-  out += g.score_we - g.score_them >= 1 ? "we" : "them";
+  out += sideName(GameRules::getGameWinner());
   out += '\n';
 }

@@ -10,6 +10,8 @@ class Transcript {
  public:
   // "left", "top", "right", "bottom"; "none" for a value outside the seats.
   static const char* seatName(PlayerType player);
+  // "we", "them".
+  static const char* sideName(GameSide side);
   // Rank then suit letter ("10H", "QS"); "--" for a record that is not a card.
   static void appendCard(std::string& out, const CardState& card);
 
@@ -19,6 +21,6 @@ class Transcript {
   static void appendHands(std::string& out);
   static void appendBids(std::string& out);
   static void appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick);
-  static void appendResult(std::string& out, const char* side, const GameResult& result);
+  static void appendResult(std::string& out, GameSide side, const GameResult& result);
   static void appendEnd(std::string& out);
 };

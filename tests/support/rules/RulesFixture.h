@@ -3,8 +3,21 @@
 // tricks taken and the cards already on the table in the current trick.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "game/rules/GameRules.h"
 #include "support/rules/Cards.h"
+
+// A table situation for the card choice: the hands (left, top, right, bottom; a card put down in this
+// trick included), bids and tricks of the four seats, the trick's leader and the cards put down so far.
+struct Situation {
+  const char* hands[kSeats];
+  int bids[kSeats];
+  int tricks[kSeats];
+  PlayerType leader;
+  const char* trick;  // from the leader on
+};
 
 class RulesFixture : public testing::Test {
  protected:
@@ -56,6 +69,21 @@ class RulesFixture : public testing::Test {
         return;
       }
     ADD_FAILURE() << "play(): seat " << g().turn << " does not hold " << text;
+  }
+  // Lays out the situation: cards nobody holds count as played in earlier tricks, so spades are broken
+  // when one of them is a spade.
+  static void arrange(const Situation& situation) {
+    for (int s = 0; s < kSeats; ++s) {
+      hand(PlayerType(s), situation.hands[s]);
+      seat(PlayerType(s)).bid = situation.bids[s];
+      seat(PlayerType(s)).tricks = situation.tricks[s];
+    }
+    unheldArePlayed();
+    for (int v = kLowestValue; v <= VALUE_ACE; ++v)
+      if (g().out[cardOrderId(SUIT_SPADES, v)] != 0) g().can_spades = 1;
+    lead(situation.leader);
+    std::istringstream trick(situation.trick);
+    for (std::string card; trick >> card;) play(card.c_str());
   }
   // The card the seat in turn would choose now, from its legal cards.
   static std::string choice() {
