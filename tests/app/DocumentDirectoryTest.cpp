@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/core/AppFixture.h"
@@ -31,10 +32,20 @@ TEST_F(DocumentDirectory, WriteBynaryWritesEveryByteIncludingZeros) {
 
 TEST_F(DocumentDirectory, WriteBynaryReplacesTheWholeFile) {
   apptest::writeFile(dataDir_ + "doc.bin", "a much longer old content");
-  ASSERT_TRUE(GameApp::writeBynary("doc.bin", "new", 3));
-  EXPECT_EQ(apptest::readFile(dataDir_ + "doc.bin"), "new");
-  ASSERT_TRUE(GameApp::writeBynary("doc.bin", nullptr, 0));
-  EXPECT_EQ(apptest::readFile(dataDir_ + "doc.bin"), "");
+  // Shorter each time, down to a single byte and to nothing: no old byte outlives a write.
+  for (const std::string& content : {std::string("new"), std::string("x"), std::string()}) {
+    SCOPED_TRACE("content \"" + content + "\"");
+    ASSERT_TRUE(GameApp::writeBynary("doc.bin", content.empty() ? nullptr : content.data(),
+                                     static_cast<unsigned>(content.size())));
+    EXPECT_EQ(apptest::readFile(dataDir_ + "doc.bin"), content);
+  }
+}
+
+// A full disk shows only at close, when the buffered bytes are flushed.
+TEST_F(DocumentDirectory, WriteBynaryIsFalseWhenTheDiskIsFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
+  std::filesystem::create_symlink("/dev/full", dataDir_ + "full.bin");
+  EXPECT_FALSE(GameApp::writeBynary("full.bin", "x", 1));
 }
 
 TEST_F(DocumentDirectory, WriteBynaryIsFalseWhenTheFileCannotBeOpened) {

@@ -1,12 +1,16 @@
 // The profile store: reset values, the document's exact text, defaults for missing keys, and versions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Json.h"
 #include "game/rules/Mt19937.h"
 #include "storage/Language.h"
 #include "storage/Profile.h"
@@ -285,6 +289,28 @@ TEST_F(ProfileStore, DamagedDocumentKeepsResetValuesAndIsLogged) {
   EXPECT_EQ(Profile::difficulty, 0);
   EXPECT_EQ(Profile::needSave, 1);
   EXPECT_EQ(events_, std::vector<std::string>{"ErrorSave|profile.json|load json = NULL"});
+}
+
+// A fresh process (the threadsafe style runs the statement in a new run of this program). Reset leaves the
+// install time and the new-player flag alone, so a damaged profile is replaced with the values a process
+// starts with: no install time and no new-player event sent.
+class ProfileProcessStartDeathTest : public storagetest::StoreFixture {};
+
+TEST_F(ProfileProcessStartDeathTest, DamagedProfileIsReplacedWithoutInstallTimeOrLeadSent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        writeFile("profile.json", "{");
+        Profile::load();
+        const bool written = Profile::saveReal();
+        const std::unique_ptr<engine::JsonDoc> doc = engine::JsonDoc::parse(readFile("profile.json"));
+        const std::string installTime = doc ? doc->root().getString("installTime", "missing") : "unreadable";
+        const int leadSent = doc ? doc->root().getInt("generateLeadSend", -1) : -1;
+        std::fprintf(stderr, "written %d, installTime %s, generateLeadSend %d\n", written ? 1 : 0, installTime.c_str(),
+                     leadSent);
+        std::_Exit(written && installTime == "0" && leadSent == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "written 1, installTime 0, generateLeadSend 0");
 }
 
 TEST_F(ProfileStore, SaveRequestsOnlyCount) {

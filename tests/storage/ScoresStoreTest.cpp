@@ -196,6 +196,16 @@ TEST_F(ScoresStore, FailedWriteKeepsOldDocumentAndIsLogged) {
   EXPECT_EQ(events_, std::vector<std::string>{"ErrorSave|scores.bin|save write fail"});
 }
 
+TEST_F(ScoresStore, WriteThatFailsAtTheRenameLeavesNoTemporaryFileBehind) {
+  // A directory under the document's own name lets the write go as far as the rename.
+  ASSERT_EQ(mkdir(pathOf("scores.bin").c_str(), 0755), 0);
+  Scores::best_scores = {20};
+  EXPECT_FALSE(Scores::saveReal());
+  EXPECT_FALSE(fileExists(AtomicFile::temporaryPathFor("scores.bin")));
+  ASSERT_FALSE(events_.empty());
+  EXPECT_EQ(events_.front(), "ErrorSave|scores.bin|save write fail");
+}
+
 TEST_F(ScoresStore, UnwritableDirectoryReportsWriteAndMissingFile) {
   engine::Files::getInstance()->setWritablePath(dir_ + "/no-such-dir");
   Scores::saveReal();
