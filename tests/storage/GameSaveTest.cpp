@@ -1,4 +1,5 @@
-// The saved game: its fragment's exact text, round trips of random games, and what the reader rejects.
+// The saved game: its fragment's exact text, round trips of every save of self-played games, and what the reader
+// rejects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
