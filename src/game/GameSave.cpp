@@ -9,16 +9,20 @@
 
 #include "engine/Json.h"
 #include "game/Game.h"
+#include "game/rules/CardMasks.h"
 #include "storage/Scores.h"
 
 namespace {
 
 // A round has thirteen tricks, so its history holds no more pages; a larger stored count reads these.
 constexpr int kMaxPages = kHandSize;
-// The last phase of a round and the most cards a trick holds; the flow indexes with both.
-constexpr int kMaxStep = 6;
-constexpr int kMaxTurnCounter = 4;
-constexpr int kBiddingDoneStep = 4;
+// The phases a single game saves: bidding (0 to 3), play (4) and the round's results (5). An online game's
+// end (6) is never saved, and a table given it would wait for the online result for ever.
+constexpr int kPlayStep = 4;
+constexpr int kResultsStep = 5;
+constexpr int kMaxStep = kResultsStep;
+// A trick's fourth card is swept before the table saves again, so a save holds at most three cards down.
+constexpr int kMaxTurnCounter = kSeats - 1;
 // A game ends soon after a side passes 500 points, so no game played comes near these. They keep a stored
 // game far enough from the int range that its scoring (a round adds a few hundred points at most) and its
 // next round cannot overflow.
@@ -130,10 +134,8 @@ bool readSeat(const engine::JsonItem& json, int seat, int32_t step, PlayerState&
   }
   int32_t handSize = 0;
   Scores::getIntFromJson(json, key(prefix, "hand_size"), kMissingSeatField, handSize);
-  if (player.bid == -1 && step >= kBiddingDoneStep) return false;
+  if (player.bid == -1 && step >= kPlayStep) return false;
   if (handSize < 0 || handSize > kHandSize) return false;
-  // The trick flow indexes the hand with card_id whenever it is not -1, so it must lie inside a held hand.
-  if (handSize != 0 && player.card_id >= handSize) return false;
   player.hand.clear();
   player.hand.reserve(kHandSize);
   for (int j = 0; j < handSize; ++j) {
@@ -169,6 +171,70 @@ void readHistory(const engine::JsonItem& json, std::vector<HistoryState>& histor
   }
 }
 
+// What the fields say one by one may still describe a table no play reaches, and the flow indexes hands and
+// seats with it or waits for ever on it. The checks below reject those records whole.
+
+int tricksSwept(const GameState& game) {
+  int tricks = 0;
+  for (const PlayerState& player : game.players) tricks += player.tricks;
+  return tricks;
+}
+
+// Every trick swept took one card from each hand, and a card put down in the open trick stays in its hand until
+// the sweep. No trick is played while bidding, and the round is over exactly when its last trick is swept.
+bool handsMatchTricks(const GameState& game) {
+  const int swept = tricksSwept(game);
+  const bool phaseAgrees = game.step < kPlayStep    ? swept == 0
+                           : game.step == kPlayStep ? swept < kHandSize
+                                                    : swept == kHandSize;
+  if (!phaseAgrees) return false;
+  return std::all_of(game.players.begin(), game.players.end(), [swept](const PlayerState& player) {
+    return static_cast<int>(player.hand.size()) == kHandSize - swept;
+  });
+}
+
+// The seats that have put a card down in the open trick: the turn_counter seats before the one in turn.
+bool hasPlayedToTrick(const GameState& game, int seat) {
+  const int behind = (game.turn - seat + kSeats) % kSeats;
+  return behind >= 1 && behind <= game.turn_counter;
+}
+
+// Exactly those seats have a card_id, and it names the one card of their hand that lies in front of them. No trick
+// is open outside play. The bottom seat's card never lies on the table in a save (its positions are the hand's),
+// so a trick that the human has already played to is rejected too.
+bool trickMatchesTurn(const GameState& game) {
+  if (game.step != kPlayStep && game.turn_counter != 0) return false;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    const PlayerState& player = game.players[static_cast<size_t>(seat)];
+    const int cards = static_cast<int>(player.hand.size());
+    const bool hasCardId = player.card_id >= 0 && player.card_id < cards;
+    if (hasCardId != hasPlayedToTrick(game, seat) || (!hasCardId && player.card_id != -1)) return false;
+    const CardPositions table = GameRules::getPositionCard(PlayerType(seat));
+    for (int j = 0; j < cards; ++j) {
+      if ((player.hand[static_cast<size_t>(j)].position == table) != (j == player.card_id)) return false;
+    }
+  }
+  return true;
+}
+
+// A card lies in one place: in one hand (held or down in the open trick) or on one page of the round's history.
+bool eachCardOnce(const GameState& game) {
+  uint64_t seen = 0;
+  auto placeOnce = [&seen](const CardState& card) {
+    const uint64_t bit = cardmask::cardBit[static_cast<size_t>(GameRules::getCardOrderId(card))];
+    const bool fresh = (seen & bit) == 0;
+    seen |= bit;
+    return fresh;
+  };
+  for (const PlayerState& player : game.players) {
+    if (!std::all_of(player.hand.begin(), player.hand.end(), placeOnce)) return false;
+  }
+  for (const HistoryState& page : game.history) {
+    if (!std::all_of(page.cards.begin(), page.cards.end(), placeOnce)) return false;
+  }
+  return true;
+}
+
 // The saved game of a document whose "g_exist" is true; false at the first failed check.
 bool readGame(const engine::JsonItem& json, GameState& game) {
   for (const GameField& field : kGameFields) {
@@ -183,6 +249,7 @@ bool readGame(const engine::JsonItem& json, GameState& game) {
     if (!readSeat(json, seat, game.step, game.players[static_cast<size_t>(seat)])) return false;
   }
   readHistory(json, game.history);
+  if (!handsMatchTricks(game) || !trickMatchesTurn(game) || !eachCardOnce(game)) return false;
   game.exist = true;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/core/AppFixture.h"
+#include "support/core/StoreFixture.h"
 
 namespace {
 
@@ -169,9 +170,7 @@ TEST_F(OldScores, CopiedInByteForByteAndReloaded) {
 
 TEST_F(OldScores, NeverCopiedOverBestResultsOrASavedGame) {
   apptest::writeFile(sdDir_ + "scores.bin", scoresDocument({999}));
-  GameState saved;
-  saved.exist = true;
-  saved.out.assign(52, 0);
+  const GameState saved = storagetest::realSave(5);
   const struct {
     const char* name;
     std::vector<int32_t> best;

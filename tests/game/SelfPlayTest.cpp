@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/GameRules.h"
 #include "support/TestPaths.h"
 #include "support/rules/Cards.h"
 
@@ -207,6 +208,30 @@ TEST_P(SelfPlayGames, SummaryAgreesWithTheTranscript) {
   EXPECT_EQ(static_cast<int>(rounds), s.rounds);
   EXPECT_EQ(quiet.scoreWe, s.scoreWe);
   EXPECT_EQ(quiet.scoreThem, s.scoreThem);
+}
+
+// The table saves at fixed moments; self-play reports them in the same places. One letter per save: D a new
+// round dealt, B the bid panel open, H the human to choose a card, P play under way with another seat in turn
+// (only the end of bidding, in a round the human does not open), R the results.
+TEST_P(SelfPlayGames, ReportsEverySaveMomentOfTheTable) {
+  for (unsigned seed : {3u, 31u}) {
+    std::string moments;
+    const SelfPlaySummary s = SelfPlay::playGame(seed, GetParam(), nullptr, [&moments] {
+      const GameState& g = GameRules::gstate;
+      const bool humanToChoose = g.turn == PLAYER_BOTTOM && g.players[PLAYER_BOTTOM].card_id == -1;
+      const char letter[] = {'D', 'B', '?', '?', humanToChoose ? 'H' : 'P', 'R'};
+      moments += g.step >= 0 && g.step <= 5 ? letter[g.step] : '?';
+    });
+    ASSERT_TRUE(s.finished);
+    std::string expected;
+    for (int round = 0; round < s.rounds; ++round) {
+      if (round > 0) expected += 'D';
+      expected += round % 4 == 0 ? "BH" : "BP";  // the bottom seat opens every fourth round, from the first
+      expected += std::string(13, 'H');
+      expected += 'R';
+    }
+    EXPECT_EQ(moments, expected) << "seed " << seed;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, SelfPlayGames, testing::Values(0, 1, 2));

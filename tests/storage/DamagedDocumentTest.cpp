@@ -215,7 +215,7 @@ TEST_F(RejectedSavedGame, NoSavedGameOrAGoodOneIsNotCopied) {
     ASSERT_TRUE(Scores::saveReal());
     EXPECT_FALSE(fileExists("scores.bin.damaged")) << fields;
   }
-  Game::gstate = storagetest::randomValidGame(4);
+  Game::gstate = storagetest::realSave(4);
   Game::save();
   ASSERT_TRUE(Scores::saveReal());
   Game::saveDelete();

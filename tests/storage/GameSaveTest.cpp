@@ -1,8 +1,12 @@
-// The saved game: its fragment's exact text, round trips of random games, and what the reader rejects.
+// The saved game: its fragment's exact text, round trips of every save of self-played games, and what the reader
+// rejects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "game/Game.h"
@@ -12,7 +16,7 @@
 namespace {
 
 using storagetest::documentOf;
-using storagetest::randomValidGame;
+using storagetest::realSave;
 
 CardState card(int suit, int value, CardPositions position) {
   CardState c;
@@ -59,7 +63,39 @@ std::string withField(std::string fields, const std::string& key, const std::str
   return fields;
 }
 
-// The human must choose in a trick the top seat opened: top's and right's cards lie on the table.
+// The round's history as play leaves it: the cards no hand holds, four to a page in deck order, as many pages as
+// tricks have been swept, and the played flags of those cards and of the cards down in the open trick.
+void playOutHistory(GameState& game) {
+  game.out.assign(52, 0);
+  std::vector<bool> held(52, false);
+  for (const PlayerState& player : game.players) {
+    for (const CardState& c : player.hand) {
+      held[static_cast<size_t>(Game::getCardOrderId(c))] = true;
+      if (c.position >= CARD_POS_TABLE_LEFT) game.out[static_cast<size_t>(Game::getCardOrderId(c))] = 1;
+    }
+  }
+  int swept = 0;
+  for (const PlayerState& player : game.players) swept += player.tricks;
+  game.history.clear();
+  HistoryState page;
+  int onPage = 0;
+  for (int id = 0; id < 52 && static_cast<int>(game.history.size()) < swept; ++id) {
+    if (held[static_cast<size_t>(id)]) continue;
+    CardSuits suit;
+    CardValues value;
+    Game::getCardFromOrderId(id, suit, value);
+    page.cards[static_cast<size_t>(onPage)] = card(suit, value, CARD_POS_HAND);
+    game.out[static_cast<size_t>(id)] = 1;
+    if (++onPage == 4) {
+      page.trick_player = static_cast<int32_t>(game.history.size() % 4);
+      game.history.push_back(page);
+      onPage = 0;
+    }
+  }
+}
+
+// The human must choose in a trick the top seat opened: top's and right's cards lie on the table, eleven tricks
+// have been swept.
 GameState humanToPlayAfterTopAndRight() {
   GameState game;
   game.exist = true;
@@ -70,7 +106,7 @@ GameState humanToPlayAfterTopAndRight() {
   game.step = 4;
   game.turn = PLAYER_BOTTOM;
   game.turn_counter = 2;
-  game.out.assign(52, 0);
+  game.can_spades = 1;
   game.players[PLAYER_LEFT].hand = {card(3, 5, CARD_POS_HAND), card(1, 9, CARD_POS_HAND)};
   game.players[PLAYER_TOP].hand = {card(2, 14, CARD_POS_TABLE_TOP), card(4, 3, CARD_POS_HAND)};
   game.players[PLAYER_RIGHT].hand = {card(2, 2, CARD_POS_TABLE_RIGHT), card(1, 4, CARD_POS_HAND)};
@@ -78,14 +114,64 @@ GameState humanToPlayAfterTopAndRight() {
   game.players[PLAYER_TOP].card_id = 0;
   game.players[PLAYER_RIGHT].card_id = 0;
   for (PlayerState& player : game.players) player.bid = 3;
-  game.players[PLAYER_TOP].tricks = 6;
-  game.out[13 + 12] = 1;  // ace of clubs
-  game.out[13 + 0] = 1;   // two of clubs
-  HistoryState page;
-  page.trick_player = PLAYER_TOP;
-  page.cards = {card(3, 2, CARD_POS_HAND), card(3, 14, CARD_POS_HAND), card(3, 9, CARD_POS_HAND),
-                card(3, 7, CARD_POS_HAND)};
-  game.history.assign(11, page);
+  const int tricks[4] = {2, 6, 1, 2};
+  for (int seat = 0; seat < 4; ++seat) game.players[static_cast<size_t>(seat)].tricks = tricks[seat];
+  playOutHistory(game);
+  return game;
+}
+
+// The same trick one card further: the left seat led it, so the human plays its last card.
+GameState humanToPlayLastInTrick() {
+  GameState game = humanToPlayAfterTopAndRight();
+  game.turn_counter = 3;
+  game.players[PLAYER_LEFT].card_id = 0;
+  game.players[PLAYER_LEFT].hand[0].position = CARD_POS_TABLE_LEFT;
+  playOutHistory(game);
+  return game;
+}
+
+// The bid panel of round 2, opened by the top seat: top and right have bid, left has not, the human's bid starts
+// at 0.
+GameState biddingOpen() {
+  GameState game;
+  game.exist = true;
+  game.score_we = 70;
+  game.score_them = 141;
+  game.round = 2;
+  game.step = 1;
+  game.turn = PLAYER_TOP;
+  game.out.assign(52, 0);
+  for (int id = 0; id < 52; ++id) {
+    CardSuits suit;
+    CardValues value;
+    Game::getCardFromOrderId(id, suit, value);
+    const int seat = id % 4;
+    game.players[static_cast<size_t>(seat)].hand.push_back(
+        card(suit, value, seat == PLAYER_BOTTOM ? CARD_POS_HAND_ENABLED : CARD_POS_HAND));
+  }
+  game.players[PLAYER_TOP].bid = 4;
+  game.players[PLAYER_RIGHT].bid = 2;
+  game.players[PLAYER_BOTTOM].bid = 0;
+  return game;
+}
+
+// The round's results on show: every hand played out, thirteen pages, the last trick's winner in turn.
+GameState resultsOnShow() {
+  GameState game;
+  game.exist = true;
+  game.score_we = 476;
+  game.score_them = 218;
+  game.round = 10;
+  game.step = 5;
+  game.turn = PLAYER_RIGHT;
+  game.can_spades = 1;
+  const int bids[4] = {3, 3, 2, 4};
+  const int tricks[4] = {5, 4, 1, 3};
+  for (int seat = 0; seat < 4; ++seat) {
+    game.players[static_cast<size_t>(seat)].bid = bids[seat];
+    game.players[static_cast<size_t>(seat)].tricks = tricks[seat];
+  }
+  playOutHistory(game);
   return game;
 }
 
@@ -168,17 +254,30 @@ TEST_F(SavedGame, NoGameGivesEmptyFragmentAndNoKeysInScores) {
   EXPECT_EQ(readFile("scores.bin").find("\"g_"), std::string::npos);
 }
 
-TEST_F(SavedGame, RandomGamesRoundTripToSameFragment) {
-  for (uint32_t seed = 1; seed <= 400; ++seed) {
-    const GameState original = randomValidGame(seed);
-    const std::string first = fragmentOf(original);
-    Game::saveDelete();
-    loadFragment(first);
-    ASSERT_TRUE(Game::saveIsExist()) << "seed " << seed << "\n" << first;
-    EXPECT_EQ(Game::gstate, original) << "seed " << seed;
-    // The load itself rebuilds the fragment from the loaded record.
-    EXPECT_EQ(Game::gstate_save, first) << "seed " << seed;
+// Every record the table saves during self-played games loads back as it was, and the load writes the same
+// fragment again: the reader's checks reject nothing that play reaches.
+TEST_F(SavedGame, EverySaveOfSelfPlayedGamesLoadsAsSaved) {
+  std::set<int> steps, openTricks;
+  size_t checked = 0;
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (int difficulty = 0; difficulty <= 2; ++difficulty) {
+      for (const GameState& saved : storagetest::realSaves(seed, difficulty)) {
+        const std::string fragment = fragmentOf(saved);
+        Game::saveDelete();
+        loadFragment(fragment);
+        ASSERT_TRUE(Game::saveIsExist()) << "seed " << seed << " difficulty " << difficulty << "\n" << fragment;
+        ASSERT_EQ(Game::gstate, saved) << "seed " << seed << " difficulty " << difficulty;
+        ASSERT_EQ(Game::gstate_save, fragment);
+        steps.insert(saved.step);
+        openTricks.insert(saved.turn_counter);
+        ++checked;
+      }
+    }
   }
+  // The deal, the bid panel, play with 0 to 3 cards down, and the results were all among them.
+  EXPECT_EQ(steps, (std::set<int>{0, 1, 4, 5}));
+  EXPECT_EQ(openTricks, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_GT(checked, 60u * 17u);
 }
 
 TEST_F(SavedGame, RoundTripsThroughScoresFile) {
@@ -206,10 +305,14 @@ void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 std::string base() { return fragmentOf(humanToPlayAfterTopAndRight()); }
 
-std::string mutated(const std::function<void(GameState&)>& change) {
-  GameState game = humanToPlayAfterTopAndRight();
+std::string mutated(GameState (*from)(), const std::function<void(GameState&)>& change) {
+  GameState game = from();
   change(game);
   return fragmentOf(game);
+}
+
+std::string mutated(const std::function<void(GameState&)>& change) {
+  return mutated(humanToPlayAfterTopAndRight, change);
 }
 
 std::string outWith(int entries) {
@@ -218,10 +321,30 @@ std::string outWith(int entries) {
   return list + "]";
 }
 
+// The first card of the base's oldest page, at another position.
+std::string firstPageCardAt(int position) {
+  const CardState c = humanToPlayAfterTopAndRight().history[0].cards[0];
+  return "[" + std::to_string(c.suit) + "," + std::to_string(c.value) + "," + std::to_string(position) + "]";
+}
+
+// The pages a fragment stores and the reader reads, at most thirteen.
+size_t storedPages(const std::string& fragment) {
+  const auto doc = engine::JsonDoc::parse(documentOf(fragment));
+  int32_t pages = 0;
+  if (doc) Scores::getIntFromJson(doc->root(), "g_pages", 0, pages);
+  return static_cast<size_t>(std::clamp(pages, 0, 13));
+}
+
 const ReaderCase kReaderCases[] = {
+    // What the table saves: the human to choose with two cards down or three, the bid panel, the results.
     {"HumanToChooseWithTwoCardsOnTable", base, Outcome::Loaded},
+    {"HumanToChooseLastInTrick", [] { return fragmentOf(humanToPlayLastInTrick()); }, Outcome::Loaded},
+    {"BiddingOpen", [] { return fragmentOf(biddingOpen()); }, Outcome::Loaded},
+    {"ResultsOnShow", [] { return fragmentOf(resultsOnShow()); }, Outcome::Loaded},
+
     {"NoExist", [] { return withoutField(base(), "g_exist"); }, Outcome::Rejected},
     {"ExistFalse", [] { return withField(base(), "g_exist", "0"); }, Outcome::Rejected},
+
     {"BottomCardOnTable",
      [] { return mutated([](GameState& g) { g.players[3].hand[0].position = CARD_POS_TABLE_BOTTOM; }); },
      Outcome::Rejected},
@@ -232,73 +355,92 @@ const ReaderCase kReaderCases[] = {
      Outcome::Rejected},
     {"LeftCardAway", [] { return mutated([](GameState& g) { g.players[0].hand[0].position = CARD_POS_AWAY_LEFT; }); },
      Outcome::Rejected},
+
     {"OutWith51", [] { return withField(base(), "g_out", outWith(51)); }, Outcome::Rejected},
     {"OutWith53", [] { return withField(base(), "g_out", outWith(53)); }, Outcome::Loaded},
     {"OutMissing", [] { return withoutField(base(), "g_out"); }, Outcome::Rejected},
+
     {"StepMissing", [] { return withoutField(base(), "g_step"); }, Outcome::Rejected},
     {"RoundMissing", [] { return withoutField(base(), "g_round"); }, Outcome::Rejected},
     {"TurnMissing", [] { return withoutField(base(), "g_turn"); }, Outcome::Rejected},
     {"TurnCounterMissing", [] { return withoutField(base(), "g_turn_counter"); }, Outcome::Rejected},
     {"RoundNegative", [] { return withField(base(), "g_round", "-1"); }, Outcome::Rejected},
     {"TurnFour", [] { return withField(base(), "g_turn", "4"); }, Outcome::Rejected},
-    {"StepSix", [] { return withField(base(), "g_step", "6"); }, Outcome::Loaded},
+
+    // The phase agrees with the tricks swept: none while bidding, all thirteen once the results show.
+    {"StepThreeWhileBidding", [] { return withField(fragmentOf(biddingOpen()), "g_step", "3"); }, Outcome::Loaded},
+    {"StepFourWithEveryTrickSwept", [] { return withField(fragmentOf(resultsOnShow()), "g_step", "4"); },
+     Outcome::Rejected},
+    {"StepFiveWithTricksToPlay", [] { return mutated([](GameState& g) { g.step = 5; }); }, Outcome::Rejected},
+    {"StepSixAfterResults", [] { return withField(fragmentOf(resultsOnShow()), "g_step", "6"); }, Outcome::Rejected},
     {"StepSeven", [] { return withField(base(), "g_step", "7"); }, Outcome::Rejected},
-    {"TurnCounterFour", [] { return withField(base(), "g_turn_counter", "4"); }, Outcome::Loaded},
+
+    // The open trick: cards lie on the table for the turn_counter seats before the one in turn, and only there.
+    {"TurnCounterFourAfterThreeCards",
+     [] { return withField(fragmentOf(humanToPlayLastInTrick()), "g_turn_counter", "4"); }, Outcome::Rejected},
     {"TurnCounterFive", [] { return withField(base(), "g_turn_counter", "5"); }, Outcome::Rejected},
-    {"CardIdAtHandSizeStep4",
-     [] {
-       return mutated([](GameState& g) {
-         g.players[2].hand.resize(5, g.players[2].hand[1]);
-         g.players[2].card_id = 5;
-       });
-     },
+    {"TurnCounterThreeWithoutLeftCard", [] { return withField(base(), "g_turn_counter", "3"); }, Outcome::Rejected},
+    {"TurnCounterOneWithTopCardDown", [] { return withField(base(), "g_turn_counter", "1"); }, Outcome::Rejected},
+    {"TurnCounterOneWhileBidding", [] { return withField(fragmentOf(biddingOpen()), "g_turn_counter", "1"); },
      Outcome::Rejected},
-    {"CardIdAtHandSizeStep2",
-     [] {
-       return mutated([](GameState& g) {
-         g.step = 2;
-         g.players[2].card_id = 2;
-       });
-     },
+    {"TurnCounterOneAtResults", [] { return withField(fragmentOf(resultsOnShow()), "g_turn_counter", "1"); },
      Outcome::Rejected},
-    {"CardIdBelowMinusOne", [] { return mutated([](GameState& g) { g.players[0].card_id = -2; }); }, Outcome::Rejected},
-    {"EmptyHandAnyCardId",
-     [] {
-       return mutated([](GameState& g) {
-         g.players[0].hand.clear();
-         g.players[0].card_id = 9;
-       });
-     },
-     Outcome::Loaded},
-    {"BidMinusOneBeforeBiddingDone",
-     [] {
-       return mutated([](GameState& g) {
-         g.step = 3;
-         g.players[0].bid = -1;
-       });
-     },
-     Outcome::Loaded},
-    {"BidMinusOneAtStep4", [] { return mutated([](GameState& g) { g.players[0].bid = -1; }); }, Outcome::Rejected},
-    {"BidMinusOneAtStep5",
-     [] {
-       return mutated([](GameState& g) {
-         g.step = 5;
-         g.players[1].bid = -1;
-       });
-     },
+    {"TurnOfSeatWhoseCardIsDown", [] { return withField(base(), "g_turn", "2"); }, Outcome::Rejected},
+
+    {"PlayedSeatWithoutCardId", [] { return withField(base(), "g_p-top_card_id", "-1"); }, Outcome::Rejected},
+    {"CardIdOnHeldCard", [] { return withField(base(), "g_p-top_card_id", "1"); }, Outcome::Rejected},
+    {"CardIdAtHandSize", [] { return withField(base(), "g_p-right_card_id", "2"); }, Outcome::Rejected},
+    {"CardIdBelowMinusOne", [] { return withField(base(), "g_p-left_card_id", "-2"); }, Outcome::Rejected},
+    {"CardIdOfSeatStillToPlay", [] { return withField(base(), "g_p-left_card_id", "0"); }, Outcome::Rejected},
+    {"TableCardOfSeatStillToPlay",
+     [] { return mutated([](GameState& g) { g.players[0].hand[0].position = CARD_POS_TABLE_LEFT; }); },
      Outcome::Rejected},
-    {"BidFourteen", [] { return mutated([](GameState& g) { g.players[1].bid = 14; }); }, Outcome::Rejected},
-    {"TricksFourteen", [] { return mutated([](GameState& g) { g.players[1].tricks = 14; }); }, Outcome::Rejected},
+    {"CardIdWhileBidding", [] { return withField(fragmentOf(biddingOpen()), "g_p-left_card_id", "0"); },
+     Outcome::Rejected},
+    {"CardIdZeroOfEmptyHand", [] { return withField(fragmentOf(resultsOnShow()), "g_p-left_card_id", "0"); },
+     Outcome::Rejected},
+    {"CardIdPastEmptyHand", [] { return withField(fragmentOf(resultsOnShow()), "g_p-left_card_id", "9"); },
+     Outcome::Rejected},
+
+    {"BidMinusOneAtStep4", [] { return withField(base(), "g_p-left_bid", "-1"); }, Outcome::Rejected},
+    {"BidMinusOneAtStep5", [] { return withField(fragmentOf(resultsOnShow()), "g_p-top_bid", "-1"); },
+     Outcome::Rejected},
+    {"BidThirteen", [] { return withField(base(), "g_p-top_bid", "13"); }, Outcome::Loaded},
+    {"BidFourteen", [] { return withField(base(), "g_p-top_bid", "14"); }, Outcome::Rejected},
+
+    // Every hand holds 13 cards less one per trick swept.
+    {"TricksOneMore", [] { return withField(base(), "g_p-left_tricks", "3"); }, Outcome::Rejected},
+    {"TricksOneFewer", [] { return withField(base(), "g_p-left_tricks", "1"); }, Outcome::Rejected},
+    {"TricksFourteen", [] { return withField(base(), "g_p-top_tricks", "14"); }, Outcome::Rejected},
+    {"TrickTakenWhileBidding", [] { return withField(fragmentOf(biddingOpen()), "g_p-left_tricks", "1"); },
+     Outcome::Rejected},
+    {"TricksTwelveAtResults", [] { return withField(fragmentOf(resultsOnShow()), "g_p-left_tricks", "4"); },
+     Outcome::Rejected},
+    {"LeftHandOneShort", [] { return mutated([](GameState& g) { g.players[0].hand.pop_back(); }); }, Outcome::Rejected},
+    {"BottomHandEmptyInPlay", [] { return mutated([](GameState& g) { g.players[3].hand.clear(); }); },
+     Outcome::Rejected},
+    {"BottomHandEmptyWhileBidding",
+     [] { return mutated(biddingOpen, [](GameState& g) { g.players[3].hand.clear(); }); }, Outcome::Rejected},
     {"HandSizeMissing", [] { return withoutField(base(), "g_p-right_hand_size"); }, Outcome::Rejected},
     {"HandSizeBeyondCards", [] { return withField(base(), "g_p-right_hand_size", "3"); }, Outcome::Rejected},
+
     {"HandCardWithTwoEntries", [] { return withField(base(), "g_p-bottom_card_01", "[4,12]"); }, Outcome::Rejected},
     {"HandCardWithExtraEntries", [] { return withField(base(), "g_p-bottom_card_01", "[4,12,3,9]"); }, Outcome::Loaded},
     {"HandCardSuitFive", [] { return withField(base(), "g_p-left_card_00", "[5,5,1]"); }, Outcome::Rejected},
     {"HandCardValueOne", [] { return withField(base(), "g_p-left_card_00", "[3,1,1]"); }, Outcome::Rejected},
+
+    // A card lies in one place.
+    {"CardInTwoHands", [] { return withField(base(), "g_p-left_card_00", "[2,10,1]"); }, Outcome::Rejected},
+    {"TableCardAlsoHeld", [] { return withField(base(), "g_p-left_card_00", "[2,14,1]"); }, Outcome::Rejected},
+    {"CardTwiceInOneHand", [] { return withField(base(), "g_p-left_card_01", "[3,5,1]"); }, Outcome::Rejected},
+    {"HandCardAlsoOnPage", [] { return withField(base(), "g_p-left_card_00", firstPageCardAt(1)); }, Outcome::Rejected},
+    {"CardOnTwoPages", [] { return withField(base(), "g_page-07_card_02", firstPageCardAt(1)); }, Outcome::Rejected},
+
     {"PageCardValueFifteen", [] { return withField(base(), "g_page-04_card_02", "[3,15,1]"); },
      Outcome::LoadedWithoutHistory},
     {"PageCardShort", [] { return withField(base(), "g_page-10_card_03", "[3]"); }, Outcome::LoadedWithoutHistory},
-    {"PageCardAnyPosition", [] { return withField(base(), "g_page-00_card_00", "[3,2,12]"); }, Outcome::Loaded},
+    {"PageCardAnyPosition", [] { return withField(base(), "g_page-00_card_00", firstPageCardAt(12)); },
+     Outcome::Loaded},
     {"PageWinnerFour", [] { return withField(base(), "g_page-03_trick_player", "4"); }, Outcome::LoadedWithoutHistory},
     {"PageWinnerMissing", [] { return withoutField(base(), "g_page-00_trick_player"); }, Outcome::LoadedWithoutHistory},
     {"PagesBeyondStored", [] { return withField(base(), "g_pages", "12"); }, Outcome::LoadedWithoutHistory},
@@ -318,7 +460,7 @@ TEST_P(SavedGameReader, AcceptsOrRejects) {
       break;
     case Outcome::Loaded:
       ASSERT_TRUE(Game::saveIsExist());
-      EXPECT_EQ(Game::gstate.history.size(), 11u);
+      EXPECT_EQ(Game::gstate.history.size(), storedPages(fragment));
       break;
     case Outcome::LoadedWithoutHistory:
       ASSERT_TRUE(Game::saveIsExist());
@@ -349,9 +491,7 @@ const PageCountCase kPageCounts[] = {
 class SavedGamePages : public storagetest::StoreFixture, public testing::WithParamInterface<PageCountCase> {};
 
 TEST_P(SavedGamePages, ARoundNeverHasMoreThanThirteen) {
-  GameState game = humanToPlayAfterTopAndRight();
-  game.history.resize(13, game.history.front());
-  std::string fragment = fragmentOf(game);
+  std::string fragment = fragmentOf(resultsOnShow());
   if (GetParam().fourteenthPage) {
     fragment += "\"g_page-13_trick_player\":1,\n";
     for (const char* seat : {"00", "01", "02", "03"})
@@ -437,7 +577,7 @@ TEST_F(SavedGame, ScoresAndTheSpadesFlagMayBeMissing) {
 }
 
 TEST_F(SavedGame, LoadedCardsHaveNoNodeAndPagesLieInHand) {
-  loadFragment(withField(base(), "g_page-00_card_00", "[3,2,12]"));
+  loadFragment(withField(base(), "g_page-00_card_00", firstPageCardAt(12)));
   ASSERT_TRUE(Game::saveIsExist());
   EXPECT_EQ(Game::gstate.history[0].cards[0].position, CARD_POS_HAND);
   for (const PlayerState& player : Game::gstate.players) {
@@ -458,7 +598,7 @@ TEST_F(SavedGame, OutWith53KeepsAllEntries) {
 
 TEST_F(SavedGame, ExistingGameStaysWhenDocumentHasNone) {
   const std::string damaged = withField(base(), "g_step", "9");
-  const GameState running = randomValidGame(7);
+  const GameState running = realSave(7);
   Game::gstate = running;
   Game::gstate_save = "kept";
   loadFragment("\"best_scores\":[1],\n");
@@ -469,14 +609,14 @@ TEST_F(SavedGame, ExistingGameStaysWhenDocumentHasNone) {
 }
 
 TEST_F(SavedGame, DealtButUnstartedRecordIsEmptiedByFailedLoad) {
-  Game::gstate = randomValidGame(8);
+  Game::gstate = realSave(8);
   Game::gstate.exist = false;
   loadFragment("");
   EXPECT_EQ(Game::gstate, GameState{});
 }
 
 TEST_F(SavedGame, NullTreeChangesNothing) {
-  Game::gstate = randomValidGame(9);
+  Game::gstate = realSave(9);
   Game::gstate.exist = false;
   const GameState before = Game::gstate;
   // No document holds no saved game, so nothing was rejected either.
@@ -489,7 +629,7 @@ TEST_F(SavedGame, OnlineGameKeepsFragmentAndAddsNothing) {
   Game::save();
   const std::string single = Game::gstate_save;
   Game::isMultiplayer = true;
-  Game::gstate = randomValidGame(3);
+  Game::gstate = realSave(3);
   Game::save();
   EXPECT_EQ(Game::gstate_save, single);
   std::string doc = "head";
@@ -504,7 +644,7 @@ TEST_F(SavedGame, LeavingOnlineGameBringsSingleGameBack) {
   Scores::saveReal();
   Game::isMultiplayer = true;
   Game::saveNew();
-  Game::gstate = randomValidGame(11);
+  Game::gstate = realSave(11);
   Game::save();
   Scores::saveReal();
   // Leaving from the exit question: the online record goes, the store is read again.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "game/Game.h"
 #include "storage/AtomicFile.h"
@@ -16,15 +17,17 @@
 
 namespace {
 
-using storagetest::randomValidGame;
-
 constexpr int kKills = 200;
 // Each child starts its games here, so the parent can tell the generations apart.
 constexpr int32_t kGamesPerChild = 1000000;
 
 // The game the writer saves as number n, with the best result n + 1 beside it in the same document: the reader
-// rebuilds from the result the game it should find.
-GameState gameNumber(int32_t n) { return randomValidGame(static_cast<uint32_t>(n)); }
+// rebuilds from the result the game it should find. The records of one self-played game, taken before the fork,
+// so the writer spends its time writing.
+GameState gameNumber(int32_t n) {
+  static const std::vector<GameState> saves = storagetest::realSaves(20261223, 2);
+  return saves[static_cast<size_t>(n) % saves.size()];
+}
 
 [[noreturn]] void keepSaving(int32_t first) {
   for (int32_t n = first;; ++n) {

@@ -9,6 +9,10 @@ namespace {
 
 using R = GameRules;
 
+void reportSave(const SelfPlay::SaveMoment& atSave) {
+  if (atSave) atSave();
+}
+
 CardPositions awayPosition(PlayerType winner) {
   switch (winner) {
     case PLAYER_LEFT:
@@ -24,7 +28,7 @@ CardPositions awayPosition(PlayerType winner) {
 
 // Bidding as the table runs it: the seats from the opener up to the human, the human (here the
 // computer bid for the bottom seat), then every seat still without a bid in seat order.
-void playBidding(SelfPlaySummary& summary) {
+void playBidding(SelfPlaySummary& summary, const SelfPlay::SaveMoment& atSave) {
   GameState& g = R::gstate;
   for (PlayerType p = g.turn; p != PLAYER_BOTTOM; p = R::getNextPlayer(p)) {
     if (g.players[p].bid != -1) continue;
@@ -33,6 +37,7 @@ void playBidding(SelfPlaySummary& summary) {
   }
   g.players[PLAYER_BOTTOM].bid = 0;
   g.step = 1;
+  reportSave(atSave);
   R::thinkPlayerBid(PLAYER_BOTTOM);
   ++summary.decisions;
   for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT}) {
@@ -41,10 +46,11 @@ void playBidding(SelfPlaySummary& summary) {
     ++summary.decisions;
   }
   g.step = 4;
+  reportSave(atSave);
 }
 
 // The tricks of one round, advance by advance; false when the flow stalls (a damaged state).
-bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
+bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPlay::SaveMoment& atSave) {
   GameState& g = R::gstate;
   // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
   for (int guard = 0; g.step == 4; ++guard) {
@@ -69,6 +75,7 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
     CardState* down = R::getTableCard(s);
     if (down == nullptr) {
       if (s == PLAYER_BOTTOM) {
+        reportSave(atSave);
         // The table would hand the human a card that is not there, frame after frame.
         if (p.hand.empty()) return false;
         if (p.hand.size() == 1) {
@@ -89,7 +96,7 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript) {
 
 // Rounds from the step the game is in: bidding (steps 0 to 3), play (4), the results (5), then the next
 // round, until the game is over or maxRounds rounds have been counted.
-void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript) {
+void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript, const SelfPlay::SaveMoment& atSave) {
   GameState& g = R::gstate;
   while (summary.rounds < maxRounds) {
     if (g.step >= 0 && g.step <= 3) {
@@ -97,11 +104,12 @@ void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript
         Transcript::appendRound(*transcript);
         Transcript::appendHands(*transcript);
       }
-      playBidding(summary);
+      playBidding(summary, atSave);
       if (transcript != nullptr) Transcript::appendBids(*transcript);
     }
-    if (g.step == 4 && !playTricks(summary, transcript)) break;
+    if (g.step == 4 && !playTricks(summary, transcript, atSave)) break;
     if (g.step != 5) break;
+    reportSave(atSave);
 
     GameResult we, them;
     R::thinkGameResults(we, them);
@@ -117,6 +125,7 @@ void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript
       break;
     }
     R::resetNewRound();
+    reportSave(atSave);
   }
   summary.scoreWe = g.score_we;
   summary.scoreThem = g.score_them;
@@ -125,7 +134,7 @@ void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript
 
 }  // namespace
 
-SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript) {
+SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript, const SaveMoment& atSave) {
   SelfPlaySummary summary;
   summary.seed = seed;
   summary.difficulty = difficulty;
@@ -136,14 +145,15 @@ SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* t
   R::initPlayers();
   R::gstate.exist = true;
   if (transcript != nullptr) Transcript::appendGame(*transcript, seed, difficulty);
-  playRounds(summary, kMaxRounds, transcript);
+  playRounds(summary, kMaxRounds, transcript, atSave);
   return summary;
 }
 
-SelfPlaySummary SelfPlay::continueGame(int difficulty, int maxRounds, std::string* transcript) {
+SelfPlaySummary SelfPlay::continueGame(int difficulty, int maxRounds, std::string* transcript,
+                                       const SaveMoment& atSave) {
   SelfPlaySummary summary;
   summary.difficulty = difficulty;
   R::difficulty = difficulty;
-  playRounds(summary, maxRounds, transcript);
+  playRounds(summary, maxRounds, transcript, atSave);
   return summary;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A whole game with the computer rules at all four seats and no table: the rules are called in the
 // order the table's flow calls them, so the transcript equals the app's self-play for the same seed.
+#include <functional>
 #include <string>
 
 #include "game/rules/GameResult.h"
@@ -21,14 +22,20 @@ class SelfPlay {
   // A game that has not ended after this many rounds is abandoned (reported, never hidden).
   static constexpr int kMaxRounds = 1000;
 
+  // Called wherever the table saves the game, with GameRules::gstate as the save writes it: the bid panel
+  // opened, the bidding done, the human to choose a card, a round's results, a new round dealt.
+  using SaveMoment = std::function<void()>;
+
   // Plays one game on GameRules::gstate (call it without a live table); appends the transcript to
   // transcript when it is not null.
-  static SelfPlaySummary playGame(unsigned seed, int difficulty, std::string* transcript);
+  static SelfPlaySummary playGame(unsigned seed, int difficulty, std::string* transcript,
+                                  const SaveMoment& atSave = {});
 
   // Plays the game already in GameRules::gstate to its end from the step it is in, as the table resumes a
   // continued game: the bidding still open, the tricks from the seat in turn, or the finished round's
   // results. At most maxRounds rounds are counted; a step the table does not resume by itself (an online
   // game's end) or a turn the table could never finish counts as a stall. The transcript starts with
   // whatever the first round still has to show, without a game record.
-  static SelfPlaySummary continueGame(int difficulty, int maxRounds, std::string* transcript);
+  static SelfPlaySummary continueGame(int difficulty, int maxRounds, std::string* transcript,
+                                      const SaveMoment& atSave = {});
 };

@@ -16,6 +16,7 @@
 #include "engine/Json.h"
 #include "engine/TimeSource.h"
 #include "game/Game.h"
+#include "game/rules/SelfPlay.h"
 #include "platform/PlatformCalls.h"
 #include "storage/Scores.h"
 #include "support/TempFiles.h"
@@ -86,61 +87,19 @@ inline std::string documentOf(const std::string& fields) {
   return doc;
 }
 
-// A game that the saved-game reader accepts, drawn from the seed: any phase, hands of any size, a card on the
-// table for some seats, history pages, and now and then a longer "g_out".
-inline GameState randomValidGame(uint32_t seed) {
-  std::mt19937 rng(seed);
-  auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-  GameState game;
-  game.exist = true;
-  game.score_we = pick(-600, 600);
-  game.score_them = pick(-600, 600);
-  game.score_int = pick(0, 40);
-  game.round = pick(0, 60);
-  game.step = pick(0, 6);
-  game.turn = PlayerType(pick(0, 3));
-  game.turn_counter = pick(0, 4);
-  game.can_spades = pick(0, 1);
-  game.out.resize(pick(0, 5) == 0 ? 53 : 52);
-  for (int32_t& flag : game.out) flag = pick(0, 1);
+// Every record the table saves during one self-played game, in the order saved: each bid panel opened, each
+// bidding done, each card the human must choose, each round's results and each new deal.
+inline std::vector<GameState> realSaves(unsigned seed, int difficulty) {
+  std::vector<GameState> saves;
+  SelfPlay::playGame(seed, difficulty, nullptr, [&saves] { saves.push_back(Game::gstate); });
+  return saves;
+}
 
-  std::vector<int> deck(52);
-  for (int i = 0; i < 52; ++i) deck[static_cast<size_t>(i)] = i;
-  std::shuffle(deck.begin(), deck.end(), rng);
-  size_t next = 0;
-  const CardPositions tablePosition[4] = {CARD_POS_TABLE_LEFT, CARD_POS_TABLE_TOP, CARD_POS_TABLE_RIGHT,
-                                          CARD_POS_HAND_ENABLED};
-  for (int seat = 0; seat < 4; ++seat) {
-    PlayerState& player = game.players[static_cast<size_t>(seat)];
-    player.bid = pick(game.step >= 4 ? 0 : -1, 13);
-    player.tricks = pick(0, 13);
-    const int handSize = pick(0, 13);
-    player.card_id = handSize == 0 ? pick(-1, 20) : pick(-1, handSize - 1);
-    for (int j = 0; j < handSize; ++j) {
-      const int id = deck[next++];
-      CardState card;
-      card.suit = CardSuits(id / 13 + 1);
-      card.value = CardValues(id % 13 + 2);
-      if (seat == PLAYER_BOTTOM) {
-        card.position = pick(0, 1) == 0 ? CARD_POS_HAND_ENABLED : CARD_POS_HAND_DISABLED;
-      } else {
-        card.position = j == player.card_id ? tablePosition[seat] : CARD_POS_HAND;
-      }
-      player.hand.push_back(card);
-    }
-  }
-  const int pages = pick(0, 13);
-  for (int p = 0; p < pages; ++p) {
-    HistoryState page;
-    page.trick_player = pick(0, 3);
-    for (CardState& card : page.cards) {
-      card.suit = CardSuits(pick(1, 4));
-      card.value = CardValues(pick(2, 14));
-      card.position = CARD_POS_HAND;
-    }
-    game.history.push_back(page);
-  }
-  return game;
+// One of the records a self-played game saves, both drawn from the seed: any phase of any round.
+inline GameState realSave(uint32_t seed) {
+  const std::vector<GameState> saves = realSaves(seed, static_cast<int>(seed % 3));
+  std::mt19937 rng(seed);
+  return saves[std::uniform_int_distribution<size_t>(0, saves.size() - 1)(rng)];
 }
 
 }  // namespace storagetest
