@@ -3,12 +3,9 @@
 // them and takes the last frame as a picture. The headless host implements it today; a window host will too.
 #include <string>
 
+#include "engine/EngineFwd.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Application;
-}
 
 namespace desktop {
 

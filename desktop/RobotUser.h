@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineFwd.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Node;
-class View;
-}  // namespace engine
 
 namespace desktop {
 

@@ -2,10 +2,7 @@
 // Where --start and --self-play lead: the scenes and the robot's plans the program knows. The table and the
 // screens register theirs here as they arrive; until then the options that need them refuse to run.
 #include "desktop/Options.h"
-
-namespace engine {
-class Scene;
-}
+#include "engine/EngineFwd.h"
 
 namespace desktop {
 

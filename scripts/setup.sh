@@ -6,7 +6,7 @@ SPADES_BUILD="$SPADES_ROOT/build"
 
 # What the build, the tests and the fonts need, as Debian 12 package names.
 SPADES_PACKAGES=(
-  cmake ninja-build g++ clang pkg-config clang-format
+  cmake ninja-build g++ clang pkg-config clang-format clang-tidy
   libfreetype-dev libpng-dev libpugixml-dev libcjson-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev

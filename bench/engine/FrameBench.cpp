@@ -37,7 +37,7 @@ class QuadNode : public engine::Node {
   }
 };
 
-void BM_HeadlessFrame500Nodes(benchmark::State& state) {
+void headlessFrame500Nodes(benchmark::State& state) {
   BenchApp app;
   engine::HeadlessHost host({1920, 1080}, "bench");
   host.launch(app);
@@ -81,6 +81,6 @@ void BM_HeadlessFrame500Nodes(benchmark::State& state) {
   director->shutdown();
 }
 
-BENCHMARK(BM_HeadlessFrame500Nodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(headlessFrame500Nodes)->Name("BM_HeadlessFrame500Nodes")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -65,7 +65,7 @@ std::vector<DecisionState> captureDecisions(unsigned firstSeed, unsigned games) 
   return out;
 }
 
-void CardDecision(benchmark::State& state) {
+void cardDecision(benchmark::State& state) {
   std::vector<DecisionState> decisions = captureDecisions(1, 20);
   size_t i = 0;
   long long sink = 0;
@@ -88,9 +88,9 @@ void CardDecision(benchmark::State& state) {
   state.counters["allocs_per_decision"] = static_cast<double>(made) / static_cast<double>(state.iterations());
   state.counters["situations"] = static_cast<double>(decisions.size());
 }
-BENCHMARK(CardDecision);
+BENCHMARK(cardDecision)->Name("CardDecision");
 
-void ComputerBid(benchmark::State& state) {
+void computerBid(benchmark::State& state) {
   // Twenty deals; each iteration bids one seat of one deal, all seats and deals in turn.
   std::vector<GameState> deals;
   for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -116,9 +116,9 @@ void ComputerBid(benchmark::State& state) {
   state.counters["allocs_per_bid"] =
       static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(ComputerBid);
+BENCHMARK(computerBid)->Name("ComputerBid");
 
-void WholeGame(benchmark::State& state) {
+void wholeGame(benchmark::State& state) {
   unsigned seed = 1;
   long long decisions = 0;
   for (auto _ : state) {
@@ -130,6 +130,6 @@ void WholeGame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["decisions_per_game"] = static_cast<double>(decisions) / static_cast<double>(state.iterations());
 }
-BENCHMARK(WholeGame);
+BENCHMARK(wholeGame)->Name("WholeGame");
 
 }  // namespace

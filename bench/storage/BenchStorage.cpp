@@ -80,10 +80,10 @@ void scoresSave(benchmark::State& state, const char* parent) {
       " bytes");
 }
 
-void BM_ScoresSaveMidGameDisk(benchmark::State& state) { scoresSave(state, "/tmp"); }
-void BM_ScoresSaveMidGameMemory(benchmark::State& state) { scoresSave(state, "/dev/shm"); }
+void scoresSaveMidGameDisk(benchmark::State& state) { scoresSave(state, "/tmp"); }
+void scoresSaveMidGameMemory(benchmark::State& state) { scoresSave(state, "/dev/shm"); }
 
-void BM_SavedGameFragmentMidGame(benchmark::State& state) {
+void savedGameFragmentMidGame(benchmark::State& state) {
   makeMidGame();
   for (auto _ : state) {
     Game::save();
@@ -91,14 +91,14 @@ void BM_SavedGameFragmentMidGame(benchmark::State& state) {
   }
 }
 
-void BM_ScoresLoadMidGame(benchmark::State& state) {
+void scoresLoadMidGame(benchmark::State& state) {
   StoreDirectory dir("/tmp");
   makeMidGame();
   Scores::saveReal();
   for (auto _ : state) Scores::load();
 }
 
-void BM_ScoresLoadLongBestList(benchmark::State& state) {
+void scoresLoadLongBestList(benchmark::State& state) {
   StoreDirectory dir("/tmp");
   if (!dir.ok()) {
     state.SkipWithError("no directory to write in");
@@ -117,10 +117,14 @@ void BM_ScoresLoadLongBestList(benchmark::State& state) {
   state.SetLabel(std::to_string(doc.size()) + " bytes");
 }
 
-BENCHMARK(BM_ScoresSaveMidGameDisk)->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK(BM_ScoresSaveMidGameMemory)->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK(BM_SavedGameFragmentMidGame)->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK(BM_ScoresLoadMidGame)->Unit(benchmark::kMicrosecond)->Repetitions(9);
-BENCHMARK(BM_ScoresLoadLongBestList)->Arg(300000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(scoresSaveMidGameDisk)->Name("BM_ScoresSaveMidGameDisk")->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(scoresSaveMidGameMemory)->Name("BM_ScoresSaveMidGameMemory")->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(savedGameFragmentMidGame)->Name("BM_SavedGameFragmentMidGame")->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(scoresLoadMidGame)->Name("BM_ScoresLoadMidGame")->Unit(benchmark::kMicrosecond)->Repetitions(9);
+BENCHMARK(scoresLoadLongBestList)
+    ->Name("BM_ScoresLoadLongBestList")
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 }  // namespace

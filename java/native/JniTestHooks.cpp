@@ -138,7 +138,7 @@ std::string bannerHeight() {
 }
 
 const std::map<std::string, Call>& outgoingCalls() {
-  static const std::map<std::string, Call> calls = {
+  static const std::map<std::string, Call> kCalls = {
       {"systemGetVersion", [](const Arguments&) { return systemGetVersion(); }},
       {"systemGetVersionCode", [](const Arguments&) { return std::to_string(systemGetVersionCode()); }},
       {"systemLoadingStep",
@@ -237,7 +237,7 @@ const std::map<std::string, Call>& outgoingCalls() {
          return std::string();
        }},
   };
-  return calls;
+  return kCalls;
 }
 
 // The Java side passes every text as its UTF-8 bytes, so characters outside the basic plane arrive unchanged.

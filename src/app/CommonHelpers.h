@@ -4,12 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/EngineFwd.h"
 #include "engine/Font.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Label;
-}
 
 // Milliseconds since the epoch from the wall clock (the engine's time source, so tests control it).
 int64_t getCurrentTimeMilliseconds64();

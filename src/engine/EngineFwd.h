@@ -31,6 +31,7 @@ class MenuItem;
 class SpriteMenuItem;
 class Menu;
 class ScrollView;
+enum class ScrollDirection;
 
 class Texture;
 class TextureCache;
@@ -39,6 +40,12 @@ class SpriteFrameCache;
 class Font;
 struct PositionedGlyph;
 struct TextLine;
+struct TextLayoutRequest;
+struct TextLayout;
+struct GlyphBitmap;
+struct FontConfig;
+enum class TextHAlign;
+enum class TextVAlign;
 
 class Action;
 class TimedAction;
@@ -63,9 +70,12 @@ enum class TouchPhase;
 
 class Director;
 class View;
+struct ContextAttributes;
+enum class ResolutionPolicy;
 class Files;
 class Audio;
 class Application;
+enum class LanguageType;
 class TimeSource;
 class VirtualClock;
 class HeadlessHost;
@@ -78,9 +88,23 @@ class JsonItem;
 
 class RenderBackend;
 class RenderContext;
+struct Image;
+struct FrameInfo;
+struct QuadCmd;
+struct GlyphRun;
+struct LineCmd;
+class LabelCompositor;
+struct ComposedLabel;
 class AudioBackend;
 class WindowBackend;
+struct HostEvents;
 class NullRenderBackend;
+struct DrawRecord;
 class NullAudioBackend;
+struct AudioCall;
+class SdlRenderBackend;
+class QuadCache;
+class SdlWindowBackend;
+class SdlAudioBackend;
 
 }  // namespace engine

@@ -3,11 +3,8 @@
 // The table's presentation joins this class later; for now it holds the saved game only.
 #include <string>
 
+#include "engine/EngineFwd.h"
 #include "game/rules/GameRules.h"
-
-namespace engine {
-class JsonItem;
-}
 
 class Game : public GameRules {
  public:

@@ -1,11 +1,8 @@
 #pragma once
 // The first screen of the launch: background, logo and a loading bar, while the application object runs one
 // start-up step per frame. A plain engine layer: no commands, no layer registry, no pause counting.
+#include "engine/EngineFwd.h"
 #include "engine/Layer.h"
-
-namespace engine {
-class Scene;
-}
 
 class ProgressBar3;
 

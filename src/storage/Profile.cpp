@@ -112,7 +112,7 @@ std::mutex Profile::loadMutex;
 
 std::span<const ProfileField> Profile::fields() {
   // Built on first use: the text values are strings, and no load may run before they exist.
-  static const ProfileField table[] = {
+  static const ProfileField kTable[] = {
       {"timeStamp", ProfileValue<time_t>{&timeStamp, std::nullopt, 0}},
       {"version", ProfileVersion{}},
       {"termsAccepted", ProfileValue<int32_t>{&termsAccepted, 0, 0}},
@@ -138,7 +138,7 @@ std::span<const ProfileField> Profile::fields() {
       {"handsPlayed", ProfileValue<int32_t>{&handsPlayed, 0, 0}},
       {"system_notifications_enabled", ProfileValue<bool>{&system_notifications_enabled, true, true}},
   };
-  return table;
+  return kTable;
 }
 
 std::vector<Profile::FieldValue> Profile::persistedValues() {

@@ -10,10 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class JsonDoc;
-class JsonItem;
-}  // namespace engine
+#include "engine/EngineFwd.h"
 
 class Scores {
  public:

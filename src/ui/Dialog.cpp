@@ -132,7 +132,7 @@ void Dialog::initUI() {
 }
 
 void Dialog::initBody() {
-  if (const auto body = infoOf(kind).initBody) (this->*body)();
+  if (const auto fill = infoOf(kind).initBody) (this->*fill)();
 }
 
 // Lifecycle

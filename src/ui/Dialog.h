@@ -5,17 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/EngineFwd.h"
 #include "engine/Menu.h"
 #include "engine/Types.h"
 #include "ui/Layer1.h"
 #include "ui/TextId.h"
-
-namespace engine {
-class Label;
-class NineSliceSprite;
-class Touch;
-class Event;
-}  // namespace engine
 
 class MenuItemImageZoom2;
 class ProgressBar3;

@@ -3,11 +3,8 @@
 // system-font label stands in for. Works on any engine label; a null label reads as the defaults.
 #include <string>
 
+#include "engine/EngineFwd.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Label;
-}
 
 class Label1 {
  public:

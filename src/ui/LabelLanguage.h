@@ -1,9 +1,7 @@
 #pragma once
 // Relabelling one label after a language switch: its localised text, and its font when the new language
 // needs the device font (or no longer needs it).
-namespace engine {
-class Label;
-}
+#include "engine/EngineFwd.h"
 
 // Sets the text of a label marked "appstr:" to that id's string; false for a null or unmarked label.
 bool updateLanguageAppstr(engine::Label* label);

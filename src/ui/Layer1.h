@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineFwd.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -16,10 +17,6 @@
 #include "ui/PauseDelegate.h"
 #include "ui/ProcLayerType.h"
 #include "ui/SceneType.h"
-
-namespace engine {
-class Scene;
-}  // namespace engine
 
 class Menu2;
 class MenuItemImageZoom;

@@ -1,12 +1,9 @@
 #pragma once
 // The button base: three nine-slice pictures (normal, pressed, disabled) with shared cap insets, and a
 // resize that keeps the caption (child tag 1005) at the same place relative to the button.
+#include "engine/EngineFwd.h"
 #include "engine/Menu.h"
 #include "engine/Types.h"
-
-namespace engine {
-class NineSliceSprite;
-}
 
 class MenuItemImageZoom : public engine::SpriteMenuItem {
  public:

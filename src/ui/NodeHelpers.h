@@ -6,14 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineFwd.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Node;
-class Label;
-class Sprite;
-class NineSliceSprite;
-}  // namespace engine
 
 // Measuring. Scaled size = content size x own scale; the "1" forms give the content size.
 float getWidth(const engine::Node* node);

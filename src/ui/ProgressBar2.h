@@ -1,12 +1,9 @@
 #pragma once
 // A value between a minimum and a maximum shown as the filled share of a stretchable bar: the bar shows the
 // track, a clipping node (child 1) holds the fill, a transparent front picture (child 2) lies on top.
+#include "engine/EngineFwd.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Types.h"
-
-namespace engine {
-class ClippingNode;
-}
 
 class ProgressBar2 : public engine::NineSliceSprite {
  public:

@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineFwd.h"
 #include "engine/Node.h"
 #include "engine/Types.h"
-
-namespace engine {
-class Label;
-class Menu;
-class NineSliceSprite;
-class ScrollView;
-}  // namespace engine
 
 class MenuItemImageZoom2;
 

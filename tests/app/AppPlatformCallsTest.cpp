@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ParamName.h"
 #include "support/core/AppFixture.h"
 #include "support/core/FakeJava.h"
 
@@ -67,7 +68,7 @@ TEST_P(AppFirstScreen, FollowsTheTermsAndTheConsentForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AppPlatformCalls, AppFirstScreen, testing::ValuesIn(kFirstScreenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 struct RemoteRoundCase {
   const char* name;
@@ -95,7 +96,7 @@ TEST_P(AppRemoteInterstitialRound, IsAppliedByItsLoadingStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AppPlatformCalls, AppRemoteInterstitialRound, testing::ValuesIn(kRemoteRoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 TEST_F(AppPlatformCalls, LoadingStepOneReportsTheStart) {
   EXPECT_EQ(app_->startStep(1), 1);

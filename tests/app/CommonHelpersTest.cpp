@@ -4,6 +4,7 @@
 
 #include "app/CommonHelpers.h"
 #include "engine/Label.h"
+#include "support/ParamName.h"
 #include "support/core/AppFixture.h"
 
 namespace {
@@ -37,8 +38,7 @@ TEST_P(ReplaceTable, ReplacesFirstOccurrenceOnly) {
   EXPECT_EQ(text, c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replace, ReplaceTable, testing::ValuesIn(kReplaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replace, ReplaceTable, testing::ValuesIn(kReplaceCases), testsupport::ParamName());
 
 TEST(CurrentTime, ReadsTheInstalledWallClock) {
   engine::VirtualClock clock(1505433600123);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "support/ParamName.h"
 #include "support/core/AppFixture.h"
 
 namespace {
@@ -65,8 +66,7 @@ TEST_P(StepPacing, SleepsUntilTheStepsSlot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadingSteps, StepPacing, testing::ValuesIn(kPaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LoadingSteps, StepPacing, testing::ValuesIn(kPaceCases), testsupport::ParamName());
 
 TEST_F(LoadingSteps, WholeSequenceTakesThreeSecondsAndOpensTheFirstScreenOnce) {
   engine::Scene* loading = engine::Director::getInstance()->getRunningScene();
@@ -143,8 +143,7 @@ TEST_P(FirstScreen, ChosenFromTheTerms) {
   EXPECT_EQ(app_->getFirstScreen(), GetParam().screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadingSteps, FirstScreen, testing::ValuesIn(kFirstScreenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LoadingSteps, FirstScreen, testing::ValuesIn(kFirstScreenCases), testsupport::ParamName());
 
 TEST(GameAppDeathTest, NegativeStepAsserts) {
   EXPECT_DEBUG_DEATH(

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ParamName.h"
 #include "support/core/AppFixture.h"
 
 namespace {
@@ -28,8 +29,7 @@ class UnescapeTable : public testing::TestWithParam<UnescapeCase> {};
 
 TEST_P(UnescapeTable, StoresTheElement) { EXPECT_EQ(GameApp::unescapeString(GetParam().raw), GetParam().stored); }
 
-INSTANTIATE_TEST_SUITE_P(LocalisedTexts, UnescapeTable, testing::ValuesIn(kUnescapeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LocalisedTexts, UnescapeTable, testing::ValuesIn(kUnescapeCases), testsupport::ParamName());
 
 class LocalisedTexts : public apptest::EngineFixture {};
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ParamName.h"
 #include "support/core/AppFixture.h"
 #include "support/core/StoreFixture.h"
 
@@ -97,8 +98,7 @@ TEST_P(OldSettings, FullRecordIsImported) {
   expectProfile(current(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(OldGeneration, OldSettings, testing::ValuesIn(kRecordCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OldGeneration, OldSettings, testing::ValuesIn(kRecordCases), testsupport::ParamName());
 
 class ShortRecord : public OldSettings {};
 

@@ -2,6 +2,7 @@
 // "request L" or "request P" (the hook, landscape or portrait), "applied N" (the engine thread has applied the
 // change with ticket N), "settle L" or "settle P" (a rotation applied without a ticket, or the launch).
 #include "app/PendingOrientation.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,6 @@ class PendingOrientationHandOver : public testing::TestWithParam<HandOverCase> {
 TEST_P(PendingOrientationHandOver, MatchesTranscript) { EXPECT_EQ(run(GetParam().script), GetParam().transcript); }
 
 INSTANTIATE_TEST_SUITE_P(ScreenMetrics, PendingOrientationHandOver, testing::ValuesIn(kHandOverCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 }  // namespace

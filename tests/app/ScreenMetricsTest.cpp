@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/View.h"
+#include "support/ParamName.h"
 #include "support/core/AppFixture.h"
 #include "support/core/FakeJava.h"
 
@@ -44,8 +45,7 @@ TEST_P(TabletFrame, ShorterOverLongerAboveSevenTenths) {
   EXPECT_EQ(GameApp::isTabletFrame(GetParam().width, GetParam().height), GetParam().tablet);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenMetrics, TabletFrame, testing::ValuesIn(kTabletCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScreenMetrics, TabletFrame, testing::ValuesIn(kTabletCases), testsupport::ParamName());
 
 TEST(BannerHeight, FivePlusFractionOfTheVisibleHeight) {
   EXPECT_NEAR(GameApp::bannerHeightFor(0.08f, 1365), 114.2f, kTolerance);
@@ -99,8 +99,7 @@ TEST_P(WorkArea, FollowsOrientationAndBanner) {
   EXPECT_NEAR(application.areaHeight, c.srectHeight, kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenMetrics, WorkArea, testing::ValuesIn(kAreaCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScreenMetrics, WorkArea, testing::ValuesIn(kAreaCases), testsupport::ParamName());
 
 class SideMargin : public apptest::EngineFixture {};
 
@@ -162,8 +161,7 @@ TEST_P(LaunchMetrics, DesignResolutionAndRectangles) {
   EXPECT_EQ(crect, srect);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenMetrics, LaunchMetrics, testing::ValuesIn(kFrameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScreenMetrics, LaunchMetrics, testing::ValuesIn(kFrameCases), testsupport::ParamName());
 
 // A layer that logs its resizes into a shared transcript.
 class ResizeLogLayer : public Layer1 {

@@ -10,6 +10,7 @@
 #include "desktop/RobotUser.h"
 #include "desktop/TreeDumpFile.h"
 #include "engine/Node.h"
+#include "support/ParamName.h"
 #include "support/desktop/StageFixture.h"
 
 using desktop::FrameLoop;
@@ -67,8 +68,7 @@ TEST_P(FrameLoopStops, WhenItShould) {
   EXPECT_EQ(director()->getFrameCount(), c.frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameLoopStops, testing::ValuesIn(kStopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameLoopStops, testing::ValuesIn(kStopCases), testsupport::ParamName());
 
 using FrameLoopDump = desktoptest::StageFixture;
 

@@ -11,6 +11,7 @@
 #include "TempFolder.h"
 #include "desktop/Options.h"
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 
 using desktop::Options;
 using desktop::StartScreen;
@@ -85,8 +86,7 @@ TEST_P(CommandLineAccepts, Values) {
   GetParam().check(line.options);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, CommandLineAccepts, testing::ValuesIn(kAcceptedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineAccepts, testing::ValuesIn(kAcceptedCases), testsupport::ParamName());
 
 TEST(CommandLine, HelpAndRefusedValuesStopAtOnce) {
   const char* help[] = {"spades", "--headless", "--help"};
@@ -128,8 +128,7 @@ TEST_P(DataDirectory, Chosen) {
   EXPECT_EQ(desktop::dataDirectoryFor(GetParam().xdgDataHome, GetParam().home), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, DataDirectory, testing::ValuesIn(kDataDirCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, DataDirectory, testing::ValuesIn(kDataDirCases), testsupport::ParamName());
 
 class AssetsDirectory : public testing::Test {
  protected:

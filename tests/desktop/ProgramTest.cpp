@@ -22,6 +22,7 @@
 #include "engine/Json.h"
 #include "engine/Texture.h"
 #include "engine/backend/RenderBackend.h"
+#include "support/ParamName.h"
 #include "ui/Dialog.h"
 
 using desktoptest::ProgramRun;
@@ -107,8 +108,7 @@ TEST_P(ProgramRefuses, WithExitCodeTwoAndTheUsage) {
   EXPECT_FALSE(std::filesystem::exists(dataDir_)) << "nothing runs after a refused option";
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramRefuses, testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramRefuses, testing::ValuesIn(kRefusedCases), testsupport::ParamName());
 
 TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing) {
   const Result result = run({"--help"});
@@ -141,8 +141,7 @@ TEST_P(ProgramNotYet, SaysSoAndExitsTwo) {
   EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramNotYet, testing::ValuesIn(kNotYetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramNotYet, testing::ValuesIn(kNotYetCases), testsupport::ParamName());
 
 // ---- frames, stores, data directory
 
@@ -263,8 +262,7 @@ TEST_P(ProgramDefaultDataDir, IsCreatedAndReceivesTheStores) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/scores.bin"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramDefaultDataDir, testing::ValuesIn(kDefaultDirCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramDefaultDataDir, testing::ValuesIn(kDefaultDirCases), testsupport::ParamName());
 
 TEST_F(ProgramTest, ADataDirectoryThatCannotBeMadeFailsTheRun) {
   std::ofstream(folder_ + "/file") << "x";
@@ -327,8 +325,8 @@ TEST_P(ProgramStopSignal, EndsTheRunLikeTheFrameLimitWhileTheDumpIsReadWhole) {
   EXPECT_GE(last.frame, lastFrame) << "written again when the run stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramStopSignal, testing::Values(SIGINT, SIGTERM), [](const auto& info) {
-  return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
+INSTANTIATE_TEST_SUITE_P(Program, ProgramStopSignal, testing::Values(SIGINT, SIGTERM), [](const auto& test) {
+  return std::string(test.param == SIGINT ? "Interrupt" : "Terminate");
 });
 
 // ---- screenshots
@@ -370,8 +368,7 @@ TEST_P(ProgramScreenshot, IsAPictureOfTheFrameWithTheSplashDrawn) {
   EXPECT_GT(felt[1], felt[2]) << "green over blue at the left edge";
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramScreenshot, testing::ValuesIn(kShotCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramScreenshot, testing::ValuesIn(kShotCases), testsupport::ParamName());
 
 struct BlockedOutputCase {
   const char* name;
@@ -393,7 +390,7 @@ TEST_P(ProgramBlockedOutput, FailsBeforeTheRunStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramBlockedOutput, testing::ValuesIn(kBlockedOutputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 class ProgramOutputIsAFolder : public ProgramTest, public testing::WithParamInterface<BlockedOutputCase> {};
 
@@ -407,7 +404,7 @@ TEST_P(ProgramOutputIsAFolder, FailsTheRunButTheStoresAreWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, ProgramOutputIsAFolder, testing::ValuesIn(kBlockedOutputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 TEST_F(ProgramTest, OutputFoldersAreMadeWhenMissing) {
   const std::string dump = folder_ + "/a/b/tree.json";

@@ -11,6 +11,7 @@
 #include "engine/InputDispatcher.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
+#include "support/ParamName.h"
 #include "support/Transcript.h"
 #include "support/desktop/StageFixture.h"
 #include "ui/Menu2.h"
@@ -299,8 +300,7 @@ TEST_P(FindPressable, FindsTheFirstInDrawOrder) {
   EXPECT_EQ(desktop::findPressable(scene_, kTag), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(RobotUser, FindPressable, testing::ValuesIn(kFindCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RobotUser, FindPressable, testing::ValuesIn(kFindCases), testsupport::ParamName());
 
 TEST_F(RobotUserTest, NothingIsPressableUnderAHiddenAncestorOfTheSearchRoot) {
   engine::Node* hidden = child(*scene_, 0);

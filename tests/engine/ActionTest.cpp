@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Action.h"
+#include "support/ParamName.h"
 #include "support/engine/SceneFixture.h"
 
 using engine::Call;
@@ -95,8 +96,7 @@ TEST_P(SequenceTiming, DelayThenCallFiresOnTheFrameTheTimeIsReached) {
   EXPECT_EQ(calledOn, GetParam().expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Action, SequenceTiming, testing::ValuesIn(kDurationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Action, SequenceTiming, testing::ValuesIn(kDurationCases), testsupport::ParamName());
 
 TEST_F(Actions, LeftoverTimeFlowsIntoTheNextStep) {
   MarkNode* node = add("n");

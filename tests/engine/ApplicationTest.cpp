@@ -1,4 +1,5 @@
 #include "engine/Application.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,7 @@ TEST_P(ApplicationLanguage, FromEnvironment) {
   EXPECT_EQ(app.getCurrentLanguage(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Application, ApplicationLanguage, testing::ValuesIn(kLanguageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Application, ApplicationLanguage, testing::ValuesIn(kLanguageCases), testsupport::ParamName());
 
 TEST_F(Application, OverrideBeatsEnvironment) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);

@@ -1,4 +1,5 @@
 #include "engine/Audio.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,7 @@ TEST_P(AudioVolume, BackendGetsGainTimesEffectsVolume) {
   EXPECT_FLOAT_EQ(plays[0].volume, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Audio, AudioVolume, testing::ValuesIn(kVolumeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Audio, AudioVolume, testing::ValuesIn(kVolumeCases), testsupport::ParamName());
 
 TEST_F(Audio, PlayRecordsLoopPitchAndClampedPan) {
   audio()->playEffect("sounds/click.ogg", true, 1.5f, -0.25f);

@@ -1,4 +1,5 @@
 #include "engine/DrawNode.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +127,7 @@ TEST_P(DrawNodeOpacity, AlphaTimesEffectiveOpacity) {
   EXPECT_EQ(records[0].color.b, 153);
 }
 
-INSTANTIATE_TEST_SUITE_P(DrawNode, DrawNodeOpacity, testing::ValuesIn(kOpacityCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DrawNode, DrawNodeOpacity, testing::ValuesIn(kOpacityCases), testsupport::ParamName());
 
 TEST_F(DrawNode, InvisibleNodeDrawsNothing) {
   engine::DrawNode* node = engine::DrawNode::create();

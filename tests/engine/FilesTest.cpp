@@ -1,4 +1,5 @@
 #include "engine/Files.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -249,8 +250,7 @@ TEST_P(FilesBadPlist, ReadsAsEmptyMap) {
   EXPECT_TRUE(files()->readPlistMap("bad.plist").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FilesBadPlist, testing::ValuesIn(kBadPlists),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FilesBadPlist, testing::ValuesIn(kBadPlists), testsupport::ParamName());
 
 TEST_F(Files, PlistDictWithoutPlistWrapper) {
   write("bare.plist", "<dict><key>a</key><integer>3</integer></dict>");

@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/Font.h"
+#include "support/ParamName.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -36,8 +37,7 @@ TEST_P(Utf8Decoding, InvalidBytesBecomeReplacementCharacters) {
   EXPECT_EQ(engine::decodeUtf8(GetParam().bytes), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Font, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Font, Utf8Decoding, testing::ValuesIn(kUtf8Cases), testsupport::ParamName());
 
 class FontTest : public testing::Test {
  protected:

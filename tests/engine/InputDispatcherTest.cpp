@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/InputDispatcher.h"
+#include "support/ParamName.h"
 #include "support/engine/SceneFixture.h"
 
 using engine::KeyCode;
@@ -104,8 +105,7 @@ TEST_P(TouchClaims, FollowTheBeganAnswers) {
   EXPECT_EQ(log_.text(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, TouchClaims, testing::ValuesIn(kClaimCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Input, TouchClaims, testing::ValuesIn(kClaimCases), testsupport::ParamName());
 
 TEST_F(InputDispatch, OffSceneAndDisabledListenersGetNothing) {
   engine::RefPtr<MarkNode> detached(MarkNode::create("detached"));

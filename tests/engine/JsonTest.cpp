@@ -1,4 +1,5 @@
 #include "engine/Json.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,7 @@ TEST_P(JsonLookup, MatchesTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Json, JsonLookup, testing::ValuesIn(kLookupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Json, JsonLookup, testing::ValuesIn(kLookupCases), testsupport::ParamName());
 
 struct ParseCase {
   const char* name;
@@ -120,8 +120,7 @@ TEST_P(JsonParse, NullOnlyWithoutACompleteValue) {
   EXPECT_EQ(JsonDoc::parse(GetParam().text) != nullptr, GetParam().parses);
 }
 
-INSTANTIATE_TEST_SUITE_P(Json, JsonParse, testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Json, JsonParse, testing::ValuesIn(kParseCases), testsupport::ParamName());
 
 TEST(Json, TextAfterFirstValueDoesNotChangeIt) {
   const auto doc = JsonDoc::parse("{\"a\": 1} {\"a\": 2}");

@@ -1,6 +1,7 @@
 // The label compositor on its own: a picture tight around the ink and placed over it, and shadows that
 // are the ink moved and blurred. An underline alone gives ink of an exactly known shape.
 #include "engine/backend/LabelCompositor.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,6 @@ TEST_P(ShadowBlur, SpreadsEvenlyAndKeepsTheShadowsWeight) {
   EXPECT_GE(weight, solid * 9 / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(LabelCompositor, ShadowBlur, testing::ValuesIn(kBlurs),
-                         [](const testing::TestParamInfo<BlurCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LabelCompositor, ShadowBlur, testing::ValuesIn(kBlurs), testsupport::ParamName());
 
 }  // namespace

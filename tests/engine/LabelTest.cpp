@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "engine/Label.h"
+#include "support/ParamName.h"
 #include "support/TestPaths.h"
 #include "support/engine/MediaFixtures.h"
 
@@ -153,8 +154,7 @@ TEST_P(LabelWrapping, BreaksAndSizeFollowTheText) {
   EXPECT_NEAR(label->getContentSize().height, metrics.lineHeight() * static_cast<float>(c.lines.size()), kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Label, LabelWrapping, testing::ValuesIn(kWrapCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Label, LabelWrapping, testing::ValuesIn(kWrapCases), testsupport::ParamName());
 
 TEST_F(LabelTest, FactoryLetterSpacingOnFreeSansBold) {
   const Metrics metrics(fontPath("FreeSansBold.otf"), 30);
@@ -231,8 +231,7 @@ TEST_P(LabelAlignment, LinesAlignInTheWidthAndTheBlockInTheHeight) {
   EXPECT_EQ(label->getContentSize(), engine::Size(200, 100));
 }
 
-INSTANTIATE_TEST_SUITE_P(Label, LabelAlignment, testing::ValuesIn(kAlignments),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Label, LabelAlignment, testing::ValuesIn(kAlignments), testsupport::ParamName());
 
 TEST_F(LabelTest, TextThatDoesNotFitIsNeitherClippedNorShrunk) {
   const Metrics metrics(fontPath("LiberationSans-Regular.ttf"), 20);

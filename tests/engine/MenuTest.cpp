@@ -1,4 +1,5 @@
 #include "engine/Menu.h"
+#include "support/ParamName.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -115,8 +116,7 @@ TEST_P(MenuStack, PicksFrontMostEnabledVisibleItem) {
   EXPECT_EQ(log_, c.expected < 0 ? "" : n + "+ " + n + "- " + n + "! ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuStack, testing::ValuesIn(kStackCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menu, MenuStack, testing::ValuesIn(kStackCases), testsupport::ParamName());
 
 TEST_F(Menu, TouchRectangleIncludesEdgesOnly) {
   item("a", {200, 200});  // covers (150..250, 175..225)

@@ -4,6 +4,7 @@
 
 #include "engine/NineSliceSprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/ParamName.h"
 #include "support/engine/MediaFixtures.h"
 
 namespace {
@@ -133,8 +134,7 @@ TEST_P(NineSliceShrink, NeverDrawsANegativeOrInvertedCell) {
   EXPECT_LE(backend.quads.size(), 9u);
 }
 
-INSTANTIATE_TEST_SUITE_P(NineSliceSprite, NineSliceShrink, testing::ValuesIn(kShrinks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NineSliceSprite, NineSliceShrink, testing::ValuesIn(kShrinks), testsupport::ParamName());
 
 TEST_F(NineSliceSpriteTest, WithoutInsetsThePictureStretchesAsOnePiece) {
   engine::NineSliceSprite* sprite = engine::NineSliceSprite::create("panel.png");

@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "engine/RefCounted.h"
+#include "support/ParamName.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -62,8 +63,7 @@ TEST_P(NodeLocalTransform, MapsNodePointIntoParent) {
   expectNear(node->worldToNode(c.expectedInParent), c.nodePoint);
 }
 
-INSTANTIATE_TEST_SUITE_P(Node, NodeLocalTransform, testing::ValuesIn(kLocalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Node, NodeLocalTransform, testing::ValuesIn(kLocalCases), testsupport::ParamName());
 
 TEST(NodeTransform, RoundTripsUnderNestedScaledRotatedParents) {
   engine::AutoreleasePool pool;
@@ -123,8 +123,7 @@ TEST_P(NodeHitTest, EdgesIncluded) {
   EXPECT_EQ(child->hitTest(GetParam().world), GetParam().hit);
 }
 
-INSTANTIATE_TEST_SUITE_P(Node, NodeHitTest, testing::ValuesIn(kHitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Node, NodeHitTest, testing::ValuesIn(kHitCases), testsupport::ParamName());
 
 TEST(NodeTransform, ZeroScaleIsNeverHit) {
   engine::AutoreleasePool pool;

@@ -1,6 +1,7 @@
 // Child order, draw order, the running state and cascading colours of the node tree.
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
 #include "support/engine/SceneFixture.h"
 
 using engine::Node;
@@ -193,8 +194,7 @@ TEST_P(OpacityCascade, CombinesRoundingDown) {
   EXPECT_EQ(host_.renderer().getLastFrame().back().color.a, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Node, OpacityCascade, testing::ValuesIn(kCascadeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Node, OpacityCascade, testing::ValuesIn(kCascadeCases), testsupport::ParamName());
 
 TEST_F(NodeTree, ColourCascadesPerChannelAndFollowsChangesAtOnce) {
   MarkNode* parent = add(scene_, "p");

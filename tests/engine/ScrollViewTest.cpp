@@ -1,4 +1,5 @@
 #include "engine/ScrollView.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,7 @@ TEST_P(ScrollViewPercent, JumpsWithoutTime) {
   EXPECT_FALSE(view_->isScrolling());
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewPercent, testing::ValuesIn(kPercentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewPercent, testing::ValuesIn(kPercentCases), testsupport::ParamName());
 
 struct SizeCase {
   const char* name;
@@ -117,8 +117,7 @@ TEST_P(ScrollViewSize, InnerNeverSmallerThanView) {
   EXPECT_EQ(view_->getInnerContainerSize(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewSize, testing::ValuesIn(kSizeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewSize, testing::ValuesIn(kSizeCases), testsupport::ParamName());
 
 TEST_F(ScrollView, GrowingTheViewRaisesTheInner) {
   view_->setContentSize({250, 600});
@@ -193,8 +192,7 @@ TEST_P(ScrollViewEasing, HalfwayPosition) {
   EXPECT_EQ(innerY(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewEasing, testing::ValuesIn(kEasingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewEasing, testing::ValuesIn(kEasingCases), testsupport::ParamName());
 
 TEST_F(ScrollView, NewScrollReplacesRunningOne) {
   view_->scrollToPercent(100, 1, false);

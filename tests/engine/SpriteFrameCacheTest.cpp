@@ -3,6 +3,7 @@
 #include "engine/Files.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/ParamName.h"
 #include "support/TempFiles.h"
 #include "support/engine/MediaFixtures.h"
 
@@ -126,8 +127,7 @@ TEST_P(BadAtlas, IsRefusedAndLeavesTheCacheAlone) {
   EXPECT_EQ(frames().getFrameCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpriteFrameCache, BadAtlas, testing::ValuesIn(kBadAtlases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SpriteFrameCache, BadAtlas, testing::ValuesIn(kBadAtlases), testsupport::ParamName());
 
 TEST_F(SpriteFrameCacheTest, ReloadReplacesFramesAndLaterAtlasWinsAName) {
   writeSheet("one.png");

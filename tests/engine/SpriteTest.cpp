@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/ParamName.h"
 #include "support/engine/MediaFixtures.h"
 
 namespace {
@@ -74,8 +75,7 @@ TEST_P(SpriteTextureRect, IsClampedToTheTextureAndSetsTheContentSize) {
   EXPECT_EQ(sprite->getContentSize(), GetParam().kept.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprite, SpriteTextureRect, testing::ValuesIn(kTextureRects),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprite, SpriteTextureRect, testing::ValuesIn(kTextureRects), testsupport::ParamName());
 
 TEST_F(SpriteTest, DrawsTheRegionStretchedOverTheContent) {
   engine::Sprite* sprite = engine::Sprite::create("sheet.png");

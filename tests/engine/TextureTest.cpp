@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/backend/null/NullRenderBackend.h"
+#include "support/ParamName.h"
 #include "support/TempFiles.h"
 #include "support/engine/MediaFixtures.h"
 
@@ -62,8 +63,7 @@ TEST_P(PngDecoding, HeaderSizeAndStraightRgba) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texture, PngDecoding, testing::ValuesIn(kPngCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texture, PngDecoding, testing::ValuesIn(kPngCases), testsupport::ParamName());
 
 class TextureCacheTest : public MediaTest {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Types.h"
+#include "support/ParamName.h"
 
 using engine::Rect;
 using engine::Size;
@@ -28,8 +29,7 @@ class RectFromString : public testing::TestWithParam<RectParseCase> {};
 
 TEST_P(RectFromString, ParsesOrGivesZero) { EXPECT_EQ(engine::rectFromString(GetParam().text), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Types, RectFromString, testing::ValuesIn(kRectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, RectFromString, testing::ValuesIn(kRectCases), testsupport::ParamName());
 
 TEST(TypesParse, SizeAndPoint) {
   EXPECT_EQ(engine::sizeFromString("{64,32}"), (Size{64, 32}));

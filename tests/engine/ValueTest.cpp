@@ -1,4 +1,5 @@
 #include "engine/Value.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,7 @@ TEST_P(ValueConversion, MatchesTable) {
   EXPECT_EQ(c.value.asBool(), c.flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Value, ValueConversion, testing::ValuesIn(kConversionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Value, ValueConversion, testing::ValuesIn(kConversionCases), testsupport::ParamName());
 
 TEST(Value, TypesOfConstructedValues) {
   EXPECT_EQ(Value().getType(), Value::Type::None);

@@ -3,6 +3,7 @@
 
 #include "engine/InputDispatcher.h"
 #include "engine/View.h"
+#include "support/ParamName.h"
 #include "support/engine/SceneFixture.h"
 
 using engine::ResolutionPolicy;
@@ -85,8 +86,7 @@ TEST_P(ResolutionPolicies, TouchesMapThroughThePolicy) {
   EXPECT_NEAR(pixels.y, c.frame.height / 2, 1e-2);
 }
 
-INSTANTIATE_TEST_SUITE_P(View, ResolutionPolicies, testing::ValuesIn(kPolicyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(View, ResolutionPolicies, testing::ValuesIn(kPolicyCases), testsupport::ParamName());
 
 TEST(ViewFrame, ResizeKeepsDesignAndPolicyAndIgnoresNonPositive) {
   engine::AutoreleasePool pool;

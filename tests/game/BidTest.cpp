@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/rules/TableEvents.h"
+#include "support/ParamName.h"
 #include "support/rules/RulesFixture.h"
 
 namespace {
@@ -60,8 +61,7 @@ TEST_P(ComputerBid, MatchesTable) {
   EXPECT_EQ(seat(PLAYER_LEFT).bid, c.bid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hands, ComputerBid, testing::ValuesIn(kBids),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hands, ComputerBid, testing::ValuesIn(kBids), testsupport::ParamName());
 
 class BidLabel : public TableEvents {
  public:

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/ParamName.h"
 #include "support/rules/RulesFixture.h"
 
 namespace {
@@ -149,7 +150,6 @@ TEST_P(CardChoiceDetail, PlaysTheCardTheRulesGive) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, CardChoiceDetail, testing::ValuesIn(kDetails),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Situations, CardChoiceDetail, testing::ValuesIn(kDetails), testsupport::ParamName());
 
 }  // namespace

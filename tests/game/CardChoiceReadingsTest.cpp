@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/ParamName.h"
 #include "support/rules/RulesFixture.h"
 
 namespace {
@@ -112,7 +113,6 @@ TEST_P(CardChoiceReading, PlaysTheCardThisReadingGives) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, CardChoiceReading, testing::ValuesIn(kReadings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Situations, CardChoiceReading, testing::ValuesIn(kReadings), testsupport::ParamName());
 
 }  // namespace

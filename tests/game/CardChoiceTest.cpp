@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/ParamName.h"
 #include "support/rules/RulesFixture.h"
 
 namespace {
@@ -81,8 +82,7 @@ TEST_P(CoverNilLead, DependsOnDifficulty) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CoverNilLead, testing::ValuesIn(kCoverLeads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, CoverNilLead, testing::ValuesIn(kCoverLeads), testsupport::ParamName());
 
 struct PartnerCardCase {
   const char* name;
@@ -114,8 +114,7 @@ TEST_P(FollowingPartner, OvertakesOnlyACardThatDoesNotStand) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hearts, FollowingPartner, testing::ValuesIn(kPartnerCards),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hearts, FollowingPartner, testing::ValuesIn(kPartnerCards), testsupport::ParamName());
 
 class TrumpOrDiscard : public RulesFixture {
  protected:
@@ -177,8 +176,7 @@ TEST_P(OwnNilFollow, StaysUnderTheWinnerOrAsLowAsItCan) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Diamonds, OwnNilFollow, testing::ValuesIn(kNilFollows),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Diamonds, OwnNilFollow, testing::ValuesIn(kNilFollows), testsupport::ParamName());
 
 struct OwnNilCase {
   const char* name;
@@ -208,8 +206,7 @@ TEST_P(OwnNilVoid, DependsOnDifficulty) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, OwnNilVoid, testing::ValuesIn(kOwnNil),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, OwnNilVoid, testing::ValuesIn(kOwnNil), testsupport::ParamName());
 
 class CoverPartnerNil : public RulesFixture {
  protected:

@@ -32,7 +32,7 @@ bool plainHas(uint64_t cards, int id) { return ((cards >> id) & 1u) != 0; }
 
 // A few dozen sets from a fixed seed, with the empty and the full deck among them.
 std::vector<uint64_t> sampleSets() {
-  std::vector<uint64_t> sets = {0, (uint64_t{1} << 52) - 1, spadeMask, ~uint64_t{0}};
+  std::vector<uint64_t> sets = {0, (uint64_t{1} << 52) - 1, kSpadeMask, ~uint64_t{0}};
   std::mt19937_64 rng(20261225);
   for (int i = 0; i < 40; ++i) sets.push_back(rng() & ((uint64_t{1} << 52) - 1));
   return sets;
@@ -78,7 +78,7 @@ TEST(CardMasks, SuitMaskHoldsExactlyTheSuitsCards) {
     for (const PlainCard& c : plainDeck()) EXPECT_EQ(plainHas(suitMask(suit), c.orderId), c.suit == suit);
     EXPECT_EQ(suitMask(suit) >> 52, 0u);
   }
-  EXPECT_EQ(spadeMask, suitMask(SUIT_SPADES));
+  EXPECT_EQ(kSpadeMask, suitMask(SUIT_SPADES));
 }
 
 TEST(CardMasks, BelowAndAboveSplitTheIdsAroundACard) {
@@ -91,17 +91,17 @@ TEST(CardMasks, BelowAndAboveSplitTheIdsAroundACard) {
 
 TEST(CardMasks, CardBitAndContainsNameOneCard) {
   for (int id = 0; id < 52; ++id) {
-    EXPECT_EQ(cardBit[id], uint64_t{1} << id);
-    for (int other = 0; other < 52; ++other) EXPECT_EQ(contains(cardBit[id], other), other == id ? 1 : 0);
+    EXPECT_EQ(kCardBit[id], uint64_t{1} << id);
+    for (int other = 0; other < 52; ++other) EXPECT_EQ(contains(kCardBit[id], other), other == id ? 1 : 0);
   }
-  EXPECT_EQ(cardBit[52], 0u);  // the slot of "not a card"
+  EXPECT_EQ(kCardBit[52], 0u);  // the slot of "not a card"
 }
 
 TEST(CardMasks, SuitCountsMatchACountCardByCard) {
   for (unsigned field = 0; field < (1u << 13); ++field) {
     int plain = 0;
     for (int bit = 0; bit < 13; ++bit) plain += (field >> bit) & 1u;
-    ASSERT_EQ(bitsIn13[field], plain) << field;
+    ASSERT_EQ(kBitsIn13[field], plain) << field;
   }
   for (uint64_t set : sampleSets())
     for (int suit = 1; suit <= 4; ++suit) {
@@ -121,11 +121,11 @@ TEST(CardMasks, ScoreTablesMatchTheCardScores) {
   for (int s = -1; s <= 25; ++s)
     for (const PlainCard& c : plainDeck()) {
       if (s >= 0) {
-        EXPECT_EQ(plainHas(withScore[s], c.orderId), c.score == s) << s << " " << c.orderId;
+        EXPECT_EQ(plainHas(kWithScore[s], c.orderId), c.score == s) << s << " " << c.orderId;
       }
-      EXPECT_EQ(plainHas(scoreAbove[s + 1], c.orderId), c.score > s) << s << " " << c.orderId;
+      EXPECT_EQ(plainHas(kScoreAbove[s + 1], c.orderId), c.score > s) << s << " " << c.orderId;
     }
-  for (uint64_t table : withScore) EXPECT_EQ(table >> 52, 0u);
+  for (uint64_t table : kWithScore) EXPECT_EQ(table >> 52, 0u);
 }
 
 TEST(CardMasks, UnplayedCardsAreTheFlagsAtZero) {

@@ -7,6 +7,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 #include "game/rules/SelfPlay.h"
+#include "support/ParamName.h"
 #include "support/rules/Cards.h"
 
 namespace {
@@ -189,8 +190,7 @@ TEST_P(ContinueSituation, PlaysOnAsTheTableWould) {
   EXPECT_EQ(s.scoreThem, R::gstate.score_them);
 }
 
-INSTANTIATE_TEST_SUITE_P(ContinueGame, ContinueSituation, testing::ValuesIn(kContinueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ContinueGame, ContinueSituation, testing::ValuesIn(kContinueCases), testsupport::ParamName());
 
 TEST(ContinueGame, NextRoundIsDealtAfterTheScoredRound) {
   lastTrickLedByLeft();

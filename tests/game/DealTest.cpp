@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/rules/Mt19937.h"
+#include "support/ParamName.h"
 #include "support/rules/Cards.h"
 #include "support/rules/RulesFixture.h"
 
@@ -41,8 +42,7 @@ TEST_P(Deal, GivesTheKnownSortedHands) {
   EXPECT_EQ(cardsText(seat(PLAYER_BOTTOM).hand), GetParam().bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Deal, testing::ValuesIn(kDeals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seeds, Deal, testing::ValuesIn(kDeals), testsupport::ParamName());
 
 class Dealing : public RulesFixture {};
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/rules/TableEvents.h"
+#include "support/ParamName.h"
 #include "support/rules/RulesFixture.h"
 
 namespace {
@@ -57,8 +58,7 @@ TEST_P(SideResult, ThemMatchesTable) {
   EXPECT_EQ(them, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rounds, SideResult, testing::ValuesIn(kSides),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rounds, SideResult, testing::ValuesIn(kSides), testsupport::ParamName());
 
 class RoundTotals : public RulesFixture {};
 

@@ -1,6 +1,7 @@
 // Seats round the table, card numbering and strength, and the hand queries.
 #include <gtest/gtest.h>
 
+#include "support/ParamName.h"
 #include "support/rules/Cards.h"
 #include "support/rules/RulesFixture.h"
 
@@ -131,8 +132,7 @@ TEST_P(CardIsBigger, MatchesTable) {
   EXPECT_EQ(GameRules::cardIsBigger(c.suit1, c.value1, c.suit2, c.value2), c.bigger);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, CardIsBigger, testing::ValuesIn(kBigger),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, CardIsBigger, testing::ValuesIn(kBigger), testsupport::ParamName());
 
 class HandQueries : public RulesFixture {};
 

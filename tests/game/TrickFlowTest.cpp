@@ -5,6 +5,7 @@
 
 #include "game/rules/Mt19937.h"
 #include "game/rules/TableEvents.h"
+#include "support/ParamName.h"
 #include "support/rules/Cards.h"
 #include "support/rules/RulesFixture.h"
 
@@ -43,8 +44,7 @@ TEST_P(LegalCards, MatchesTable) {
   EXPECT_EQ(legal(PLAYER_BOTTOM), c.legal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, LegalCards, testing::ValuesIn(kLegal),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Situations, LegalCards, testing::ValuesIn(kLegal), testsupport::ParamName());
 
 TEST_F(LegalCards, LeaderCardMissingFallsBackToLeadRules) {
   hand(PLAYER_BOTTOM, "4H 3S");
@@ -100,8 +100,7 @@ TEST_P(TrickWinner, MatchesTable) {
   EXPECT_EQ(GameRules::thinkTrickPlayer(), c.winner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tricks, TrickWinner, testing::ValuesIn(kTricks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tricks, TrickWinner, testing::ValuesIn(kTricks), testsupport::ParamName());
 
 // Records the hooks the rules call, in order, as one line each.
 class EventLog : public TableEvents {

@@ -14,6 +14,7 @@
 #include "platform/PlatformCalls.h"
 #include "platform/PlatformNatives.h"
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 #include "support/core/FakeJava.h"
 #include "ui/ProcLayerType.h"
 
@@ -138,8 +139,7 @@ TEST_P(JavaBridgeCalls, AMissingMethodIsNeverCalled) {
   EXPECT_TRUE(java_.invocations().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, JavaBridgeCalls, testing::ValuesIn(kCallCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, JavaBridgeCalls, testing::ValuesIn(kCallCases), testsupport::ParamName());
 
 // A query whose method the platform class lacks, and the neutral answer the caller gets instead.
 struct DefaultCase {
@@ -191,8 +191,7 @@ TEST_P(JavaBridgeDefaults, AMissingMethodAnswersTheNeutralDefault) {
   EXPECT_TRUE(java_.invocations().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, JavaBridgeDefaults, testing::ValuesIn(kDefaultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, JavaBridgeDefaults, testing::ValuesIn(kDefaultCases), testsupport::ParamName());
 
 TEST_F(JavaBridge, AnswersAreConverted) {
   java_.ints["javaGetVersionCode"] = 412;
@@ -244,8 +243,7 @@ const VersionCase kVersionCases[] = {
     {"CharacterAcrossTheLimit", "4.2.0 \xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0",
      "4.2.0 \xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0\xE2\x99\xA0"},
 };
-INSTANTIATE_TEST_SUITE_P(Version, JavaBridgeVersion, testing::ValuesIn(kVersionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Version, JavaBridgeVersion, testing::ValuesIn(kVersionCases), testsupport::ParamName());
 
 struct LongCase {
   const char* name;
@@ -268,8 +266,7 @@ const LongCase kLongCases[] = {
     {"LargestInt", jlong{0x7fffffff}, INT32_MAX},
     {"AllLowBitsSet", jlong{0x1ffffffff}, -1},
 };
-INSTANTIATE_TEST_SUITE_P(RemoteLong, JavaBridgeRemoteLong, testing::ValuesIn(kLongCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RemoteLong, JavaBridgeRemoteLong, testing::ValuesIn(kLongCases), testsupport::ParamName());
 
 TEST_F(JavaBridge, OldSaveIsCopiedWithATerminatingZero) {
   const std::string record("\x01\x00\x02\x03\x04\x05\x06\x07\x08\x09\xff", 11);

@@ -11,6 +11,7 @@
 #include "platform/PlatformNatives.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/ParamName.h"
 #include "ui/ProcLayerType.h"
 
 namespace {
@@ -137,7 +138,6 @@ const OnlineCase kOnlineCases[] = {
      [](OnlineCallbacks& c) { c.onNativeGetLastTournament = nullptr; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Natives, OnlineNatives, testing::ValuesIn(kOnlineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Natives, OnlineNatives, testing::ValuesIn(kOnlineCases), testsupport::ParamName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The core's UTF-8 and the Java VM's modified UTF-8, both ways, and cutting a text between characters.
 #include "platform/TextEncoding.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,7 @@ TEST_P(TextSpelling, MakesTheRoundTripUnchanged) {
   EXPECT_EQ(toModifiedUtf8(fromModifiedUtf8(GetParam().modified)), GetParam().modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextEncoding, TextSpelling, testing::ValuesIn(kSpellingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextEncoding, TextSpelling, testing::ValuesIn(kSpellingCases), testsupport::ParamName());
 
 const std::string kReplacement = "\xEF\xBF\xBD";
 
@@ -102,8 +102,7 @@ TEST_P(IncomingText, MalformedPartsBecomeReplacementCharacters) {
   EXPECT_EQ(fromModifiedUtf8(GetParam().received), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextEncoding, IncomingText, testing::ValuesIn(kIncomingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextEncoding, IncomingText, testing::ValuesIn(kIncomingCases), testsupport::ParamName());
 
 TEST(TextEncoding, MalformedOutgoingBytesBecomeReplacementCharacters) {
   EXPECT_EQ(toModifiedUtf8("A\xFF"
@@ -142,7 +141,6 @@ TEST_P(CutText, EndsBetweenCharacters) {
   EXPECT_EQ(cutAtCharacterBoundary(GetParam().text, GetParam().maxBytes), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextEncoding, CutText, testing::ValuesIn(kCutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextEncoding, CutText, testing::ValuesIn(kCutCases), testsupport::ParamName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/Font.h"
+#include "support/ParamName.h"
 #include "support/render/RenderFixture.h"
 
 namespace {
@@ -91,8 +92,7 @@ TEST_P(LabelExtent, MatchesTheHeadlessLayoutWithinAPixel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, LabelExtent, testing::ValuesIn(kExtents),
-                         [](const testing::TestParamInfo<ExtentCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Labels, LabelExtent, testing::ValuesIn(kExtents), testsupport::ParamName());
 
 class LabelEffects : public RenderFixture {
  protected:

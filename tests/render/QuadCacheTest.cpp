@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "support/ParamName.h"
 #include "support/render/RenderFixture.h"
 
 namespace {
@@ -178,7 +179,6 @@ TEST_P(KeptQuadPicture, DrawsWhatTheQuadDrew) {
   EXPECT_LE(differing, c.seam);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, KeptQuadPicture, testing::ValuesIn(kPlaces),
-                         [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprites, KeptQuadPicture, testing::ValuesIn(kPlaces), testsupport::ParamName());
 
 }  // namespace

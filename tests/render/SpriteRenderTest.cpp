@@ -9,6 +9,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "support/ParamName.h"
 #include "support/render/RenderFixture.h"
 
 namespace {
@@ -104,10 +105,7 @@ TEST_P(SpritePlacement, LandsWhereTheSceneGraphPutsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, SpritePlacement, testing::ValuesIn(kPlacements),
-                         [](const testing::TestParamInfo<PlacementCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sprites, SpritePlacement, testing::ValuesIn(kPlacements), testsupport::ParamName());
 
 // 30 x 30 with 10-pixel corners of four colours, grey edges and a white centre.
 Color4B sliced(int x, int y) {
@@ -211,8 +209,7 @@ TEST_P(HiddenSprite, DrawsNothing) {
   EXPECT_TRUE(box.empty) << "drawn at " << box.minX << "," << box.minY << " .. " << box.maxX << "," << box.maxY;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, HiddenSprite, testing::ValuesIn(kHides),
-                         [](const testing::TestParamInfo<HideCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprites, HiddenSprite, testing::ValuesIn(kHides), testsupport::ParamName());
 
 struct TintCase {
   const char* name;
@@ -256,8 +253,7 @@ TEST_P(SpriteTint, ModulatesColourAndBlendsByOpacity) {
   EXPECT_TRUE(rendertest::sameColor(drawn, c.expected, 2)) << rendertest::describe(drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, SpriteTint, testing::ValuesIn(kTints),
-                         [](const testing::TestParamInfo<TintCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteTint, testing::ValuesIn(kTints), testsupport::ParamName());
 
 // An upright picture scaled up and reaching past the frame's edges: the renderer draws only the visible
 // part, which must still show every source pixel where the scene graph puts it.
@@ -319,8 +315,7 @@ TEST_P(SpriteAtTheEdge, ShowsItsVisiblePartUndistorted) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, SpriteAtTheEdge, testing::ValuesIn(kEdges),
-                         [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteAtTheEdge, testing::ValuesIn(kEdges), testsupport::ParamName());
 
 // One picture drawn twice in a frame: the first draw's tint, opacity or blending must not carry over to
 // the second, whichever path each takes (upright copy, scaled copy kept as a picture, tilted triangles).
@@ -376,10 +371,7 @@ TEST_P(SharedPicture, SecondDrawShowsOnlyItsOwnLook) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, SharedPicture, testing::ValuesIn(kSharedPictures),
-                         [](const testing::TestParamInfo<SharedPictureCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sprites, SharedPicture, testing::ValuesIn(kSharedPictures), testsupport::ParamName());
 
 class Blending : public RenderFixture {};
 

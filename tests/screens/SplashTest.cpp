@@ -1,4 +1,5 @@
 #include "screens/Splash.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,6 @@ TEST_P(SplashLayout, BackgroundCoversTheScreenAndTheBarSitsAtTheBottom) {
   EXPECT_FLOAT_EQ(bar->getMaximum(), 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Splash, SplashLayout, testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Splash, SplashLayout, testing::ValuesIn(kLayoutCases), testsupport::ParamName());
 
 }  // namespace

@@ -106,10 +106,10 @@ TEST_P(DamagedDocument, LoadsDefaultsAndTheFirstSaveKeepsItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, DamagedDocument,
                          testing::Combine(testing::Values(kScores, kProfile), testing::ValuesIn(kDamages)),
-                         [](const auto& info) {
+                         [](const auto& test) {
                            const std::string store =
-                               std::get<0>(info.param).name == kScores.name ? "Scores" : "Profile";
-                           return store + std::get<1>(info.param).name;
+                               std::get<0>(test.param).name == kScores.name ? "Scores" : "Profile";
+                           return store + std::get<1>(test.param).name;
                          });
 
 class DamagedStore : public storagetest::StoreFixture, public testing::WithParamInterface<Store> {
@@ -186,7 +186,7 @@ TEST_P(DamagedStore, ADocumentRemovedBeforeTheSaveLeavesNothingToKeep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DamagedStore, testing::Values(kScores, kProfile),
-                         [](const auto& info) { return info.param.name == kScores.name ? "Scores" : "Profile"; });
+                         [](const auto& test) { return test.param.name == kScores.name ? "Scores" : "Profile"; });
 
 class RejectedSavedGame : public storagetest::StoreFixture {};
 

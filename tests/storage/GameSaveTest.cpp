@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "game/Game.h"
 #include "storage/Scores.h"
+#include "support/ParamName.h"
 #include "support/core/StoreFixture.h"
 
 namespace {
@@ -470,8 +471,7 @@ TEST_P(SavedGameReader, AcceptsOrRejects) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameReader, testing::ValuesIn(kReaderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameReader, testing::ValuesIn(kReaderCases), testsupport::ParamName());
 
 struct PageCountCase {
   const char* name;
@@ -503,8 +503,7 @@ TEST_P(SavedGamePages, ARoundNeverHasMoreThanThirteen) {
   EXPECT_EQ(Game::gstate.history.size(), GetParam().loadedPages);
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGamePages, testing::ValuesIn(kPageCounts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGamePages, testing::ValuesIn(kPageCounts), testsupport::ParamName());
 
 // Stored scores and rounds on both sides of the bounds that keep the scoring and the next round inside int.
 struct ExtremeCase {
@@ -556,8 +555,7 @@ TEST_P(SavedGameExtremes, ScoringAndTheNextRoundStayInRange) {
   EXPECT_EQ(Game::gstate.round, loaded.round + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameExtremes, testing::ValuesIn(kExtremes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SavedGame, SavedGameExtremes, testing::ValuesIn(kExtremes), testsupport::ParamName());
 
 TEST_F(SavedGame, ScoresAndTheSpadesFlagMayBeMissing) {
   GameState game = humanToPlayAfterTopAndRight();

@@ -8,6 +8,7 @@
 
 #include "engine/Json.h"
 #include "storage/Scores.h"
+#include "support/ParamName.h"
 #include "support/core/StoreFixture.h"
 
 namespace {
@@ -68,8 +69,7 @@ TEST_P(JsonFieldLine, MatchesLayout) {
   EXPECT_NE(engine::JsonDoc::parse(documentOf(doc.substr(1))), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(JsonFieldWriter, JsonFieldLine, testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JsonFieldWriter, JsonFieldLine, testing::ValuesIn(kLineCases), testsupport::ParamName());
 
 TEST(JsonFieldWriter, FieldsFollowInCallOrder) {
   std::string doc;

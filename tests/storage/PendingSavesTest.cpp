@@ -1,6 +1,7 @@
 // The one flush of pending saves: a failed write keeps its request and is tried again, no sooner than a
 // second later, until the disk takes it.
 #include "storage/PendingSaves.h"
+#include "support/ParamName.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -129,8 +130,7 @@ TEST_P(FailedSave, ResetForgetsTheWaitOfBothStores) {
   EXPECT_TRUE(fileExists("profile.json"));
 }
 
-INSTANTIATE_TEST_SUITE_P(PendingSaves, FailedSave, testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PendingSaves, FailedSave, testing::ValuesIn(kFailures), testsupport::ParamName());
 
 class Flush : public storagetest::StoreFixture {
  protected:

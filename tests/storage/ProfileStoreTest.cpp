@@ -14,6 +14,7 @@
 #include "game/rules/Mt19937.h"
 #include "storage/Language.h"
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 #include "support/core/FakeJava.h"
 #include "support/core/StoreFixture.h"
 
@@ -255,8 +256,7 @@ TEST_P(ProfileIdentity, TakenOnlyAsAWholePair) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfileStore, ProfileIdentity, testing::ValuesIn(kIdentities),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProfileStore, ProfileIdentity, testing::ValuesIn(kIdentities), testsupport::ParamName());
 
 TEST(ProfileCounter, IncrementStopsAtTheTop) {
   const struct {
@@ -344,7 +344,7 @@ TEST_P(ProfileDeviceLanguage, ResetStartsInDeviceLanguageWhenItHasStrings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProfileStore, ProfileDeviceLanguage, testing::ValuesIn(kDeviceLanguages),
-                         [](const auto& info) { return std::string(info.param.lang) + std::to_string(info.index); });
+                         [](const auto& test) { return std::string(test.param.lang) + std::to_string(test.index); });
 
 TEST(LanguageTable, EveryWayToNameALanguageFindsItsRow) {
   ASSERT_EQ(&Language::english(), &Language::all().front());

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "storage/AtomicFile.h"
 #include "storage/Scores.h"
+#include "support/ParamName.h"
 #include "support/core/StoreFixture.h"
 
 namespace {
@@ -123,8 +124,7 @@ TEST_P(ScoresBadDocument, LoadsResetValuesAndIsReplacedByNextSave) {
   EXPECT_NE(engine::JsonDoc::parse(readFile("scores.bin")), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScoresStore, ScoresBadDocument, testing::ValuesIn(kBadDocuments),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScoresStore, ScoresBadDocument, testing::ValuesIn(kBadDocuments), testsupport::ParamName());
 
 TEST_F(ScoresStore, MissingDocumentIsAQuietFirstStart) {
   Scores::load();
@@ -248,8 +248,7 @@ TEST_F(ScoresStore, TheCommonWriterFailsWhenTheReadBackDoesNotParse) {
   EXPECT_TRUE(Scores::save("{\"x\":1}", "other.json", mutex));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScoresDocument, DocumentReadBack, testing::ValuesIn(kBackupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScoresDocument, DocumentReadBack, testing::ValuesIn(kBackupCases), testsupport::ParamName());
 
 TEST_F(ScoresStore, CommonWriterWritesTextAsGivenUnderItsName) {
   std::mutex mutex;

@@ -6,6 +6,7 @@
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
+#include "support/ParamName.h"
 #include "support/core/DialogFixture.h"
 #include "ui/Dialog.h"
 #include "ui/MenuItemImageZoom2.h"
@@ -80,8 +81,7 @@ TEST_P(ButtonSizes, ContentSizeFollowsPictureAndInsets) {
   EXPECT_EQ(normalPictureOf(item)->getContentSize(), item->getContentSize());
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFactories, ButtonSizes, testing::ValuesIn(kSizeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFactories, ButtonSizes, testing::ValuesIn(kSizeCases), testsupport::ParamName());
 
 struct ArrowCase {
   const char* name;
@@ -113,8 +113,7 @@ TEST_P(ArrowSizes, ScaleUniformlyToTheLargerAxis) {
   EXPECT_EQ(captionOf(item), nullptr) << "arrows never carry a caption";
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFactories, ArrowSizes, testing::ValuesIn(kArrowCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFactories, ArrowSizes, testing::ValuesIn(kArrowCases), testsupport::ParamName());
 
 struct LookCase {
   const char* name;
@@ -184,8 +183,7 @@ TEST_P(ButtonLooks, PicturesMirroringAndCaptionPlace) {
   EXPECT_NEAR(caption->getPositionY(), size.height / 2 + c.shiftY, 0.001f);
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFactories, ButtonLooks, testing::ValuesIn(kLookCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFactories, ButtonLooks, testing::ValuesIn(kLookCases), testsupport::ParamName());
 
 TEST_F(DialogFactories, ScrollToggleSwapsItsTwoPictures) {
   MenuItemImageZoom2* item = button(ButtonKind::Scroll, {-2, 50});
@@ -473,8 +471,7 @@ TEST_P(CardFaces, SuitPictureAndValueText) {
   EXPECT_EQ(calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFactories, CardFaces, testing::ValuesIn(kCardCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFactories, CardFaces, testing::ValuesIn(kCardCases), testsupport::ParamName());
 
 TEST_F(DialogFactories, CardTitleSpadesIsHeldToTheCardWidth) {
   // The 400 x 120 wordmark is far wider than a pip: the width limit decides its size.

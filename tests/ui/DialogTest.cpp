@@ -12,6 +12,7 @@
 #include "platform/AppEventQueue.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/ParamName.h"
 #include "support/core/DialogFixture.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
@@ -250,8 +251,7 @@ TEST_P(DialogOpens, OnTopOfTheDialog) {
   EXPECT_TRUE(dialog->isDialogVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogOpens, testing::ValuesIn(kOpenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogOpens, testing::ValuesIn(kOpenCases), testsupport::ParamName());
 
 struct CloseCase {
   const char* name;
@@ -375,8 +375,7 @@ TEST_P(DialogClosing, BackFollowsTheKindsRule) {
   EXPECT_EQ(requestedScenes(), expectedScenes);
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogClosing, testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogClosing, testing::ValuesIn(kCloseCases), testsupport::ParamName());
 
 TEST_F(DialogFramework, GameOverBackButtonLeadsToBestResultsThenToReview) {
   Profile::gamesReview = 3;
@@ -462,7 +461,7 @@ TEST_P(DialogOpeningCalls, ReachThePlatformOnEveryBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogOpeningCalls, testing::ValuesIn(kOpeningCallCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::ParamName());
 
 TEST_F(DialogFramework, LayerBaseCommandsStillReachTheLayer) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
@@ -558,8 +557,7 @@ TEST_P(DialogMessages, ByKind) {
   Game::isMultiplayer = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogMessages, testing::ValuesIn(kMessageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DialogFramework, DialogMessages, testing::ValuesIn(kMessageCases), testsupport::ParamName());
 
 TEST_F(DialogFramework, SearchKeepsWaitingWhenTheOpponentIsAComputer) {
   Dialog::searchOpponentIsComputer = [] { return true; };

@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "engine/Label.h"
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 #include "support/core/UiFixture.h"
 #include "ui/Dialog.h"
 #include "ui/LabelLanguage.h"
@@ -304,8 +305,7 @@ TEST_P(RecreateLabel, RebuildsOnlyWhenTheFontNoLongerSuits) {
   EXPECT_EQ(result->getLocalZOrder(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RecreateLabel, testing::ValuesIn(kRecreateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, RecreateLabel, testing::ValuesIn(kRecreateCases), testsupport::ParamName());
 
 TEST_F(Languages, AppstrMarkerSetsTheTextOnlyWhenPresent) {
   EXPECT_FALSE(updateLanguageAppstr(nullptr));

@@ -21,6 +21,7 @@
 #include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/ParamName.h"
 #include "support/core/FakeJava.h"
 #include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
@@ -529,8 +530,7 @@ TEST_P(LayerConsent, StartSceneOpensTheConsentScreenWhileTheFormIsDue) {
   EXPECT_EQ(director()->getRunningScene()->getName(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(LayerBase, LayerConsent, testing::ValuesIn(kConsentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LayerBase, LayerConsent, testing::ValuesIn(kConsentCases), testsupport::ParamName());
 
 TEST_F(LayerPlatform, InterstitialIsShownOnlyWhenThePlatformHasOne) {
   java_.booleans["canShowSmartInterstitial"] = JNI_FALSE;
@@ -571,8 +571,7 @@ TEST_P(LayerReview, AsksThePlatformForTheRatingPageOnlyWhenRating) {
   Profile::needSave = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(LayerBase, LayerReview, testing::ValuesIn(kReviewCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LayerBase, LayerReview, testing::ValuesIn(kReviewCases), testsupport::ParamName());
 
 // ---- per-frame duties
 

@@ -7,6 +7,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/backend/null/NullAudioBackend.h"
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 #include "support/core/UiFixture.h"
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom2.h"
@@ -144,8 +145,7 @@ TEST_P(ZoomButtonRelease, LiftedCardReleasedOverItself) {
   EXPECT_NEAR(item->getPositionY(), GetParam().expectedY, 1e-3) << "nothing moves it afterwards";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZoomButtonRelease, testing::ValuesIn(kReleaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ZoomButtonRelease, testing::ValuesIn(kReleaseCases), testsupport::ParamName());
 
 TEST_F(ZoomButton, DisablingAPressedButtonRestoresItsScaleButNotItsPosition) {
   MenuItemImageZoom2* item = button("card", {400, 300});
@@ -221,8 +221,7 @@ TEST_P(MenuOverlap, FrontMostItemTakesTheTouch) {
   EXPECT_EQ(log_.text(), std::string(GetParam().expected) + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuOverlap, testing::ValuesIn(kOverlapCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuOverlap, testing::ValuesIn(kOverlapCases), testsupport::ParamName());
 
 TEST_F(ZoomButton, MenuSkipsHiddenAndDisabledItems) {
   button("back", {400, 300}, 1);

@@ -11,6 +11,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 #include "support/core/UiFixture.h"
 #include "ui/Label1.h"
 #include "ui/NodeHelpers.h"
@@ -62,8 +63,7 @@ TEST_P(FitNodeSize, SetsTheScales) {
   EXPECT_FLOAT_EQ(node->getScaleY(), c.expected.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FitNodeSize, testing::ValuesIn(kFitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FitNodeSize, testing::ValuesIn(kFitCases), testsupport::ParamName());
 
 const FitCase kLimitCases[] = {
     {"LargerThanTheWidthShrinks", {1, 1}, 100, 0, false, false, false, {0.5f, 1}},
@@ -88,8 +88,7 @@ TEST_P(FitNodeSizeLimit, LimitsTheScales) {
   EXPECT_FLOAT_EQ(node->getScaleY(), c.expected.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FitNodeSizeLimit, testing::ValuesIn(kLimitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FitNodeSizeLimit, testing::ValuesIn(kLimitCases), testsupport::ParamName());
 
 TEST(NodeFitting, FitLabelX2ShrinksOnlyAWiderNode) {
   engine::AutoreleasePool pool;

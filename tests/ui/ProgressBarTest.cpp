@@ -5,6 +5,7 @@
 #include "engine/ClippingNode.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/SpriteFrame.h"
+#include "support/ParamName.h"
 #include "support/core/UiFixture.h"
 #include "ui/Dialog.h"
 #include "ui/ProgressBar3.h"
@@ -98,8 +99,7 @@ TEST_P(ProgressBarValues, ClampsAndCutsTheFill) {
   expectShare(bar, GetParam().share);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProgressBar, ProgressBarValues, testing::ValuesIn(kValueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProgressBar, ProgressBarValues, testing::ValuesIn(kValueCases), testsupport::ParamName());
 
 TEST_F(ProgressBar, NewRangeKeepsTheValueAndChangesTheShare) {
   ProgressBar3* bar = makeBar();

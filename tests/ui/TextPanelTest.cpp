@@ -1,3 +1,4 @@
+#include "support/ParamName.h"
 #include "ui/TextPanel.h"
 
 #include <gtest/gtest.h>
@@ -357,8 +358,7 @@ TEST_P(TextPanelFit, HeightFollowsTextAndLimit) {
   EXPECT_NEAR(panel->getPanelSize().width, 600, kEps);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextPanel, TextPanelFit, testing::ValuesIn(kFitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TextPanel, TextPanelFit, testing::ValuesIn(kFitCases), testsupport::ParamName());
 
 TEST_F(TextPanelTest, FitPanelSizeWidthAddsThreeBordersToTheText) {
   TextPanel* panel = addPanel(0, "Hi", 600, 400);

@@ -16,7 +16,7 @@ namespace cardmask {
 constexpr uint64_t suitMask(int suit) {
   return isSuit(suit) ? ((uint64_t{1} << kSuitSize) - 1) << ((suit - SUIT_SPADES) * kSuitSize) : 0;
 }
-constexpr uint64_t spadeMask = suitMask(SUIT_SPADES);
+constexpr uint64_t kSpadeMask = suitMask(SUIT_SPADES);
 
 // Order ids below, and above, the given one (0..kDeckSize - 1).
 constexpr uint64_t belowMask(int orderId) { return (uint64_t{1} << orderId) - 1; }
@@ -25,9 +25,9 @@ constexpr uint64_t aboveMask(int orderId) { return ~((uint64_t{2} << orderId) - 
 // Whether the set holds the card, as 0 or 1 for counting without a branch.
 constexpr int contains(uint64_t cards, int orderId) { return static_cast<int>((cards >> orderId) & 1u); }
 
-// cardBit[id]: the bit of order id id; entry kDeckSize stands for "not a card" and is empty, so a
+// kCardBit[id]: the bit of order id id; entry kDeckSize stands for "not a card" and is empty, so a
 // damaged record can be indexed there instead of branching on it.
-constexpr std::array<uint64_t, kDeckSize + 1> cardBit = [] {
+constexpr std::array<uint64_t, kDeckSize + 1> kCardBit = [] {
   std::array<uint64_t, kDeckSize + 1> m{};
   for (int id = 0; id < kDeckSize; ++id) m[id] = uint64_t{1} << id;
   return m;
@@ -40,28 +40,28 @@ constexpr unsigned suitBits(uint64_t cards, int suit) {
 
 // Bits set in a 13-bit suit field, by table: std::popcount is a library call without a target flag,
 // and every count the card choice makes lies within one suit.
-constexpr std::array<uint8_t, 1u << kSuitSize> bitsIn13 = [] {
+constexpr std::array<uint8_t, 1u << kSuitSize> kBitsIn13 = [] {
   std::array<uint8_t, 1u << kSuitSize> t{};
   for (unsigned i = 1; i < t.size(); ++i) t[i] = static_cast<uint8_t>(t[i >> 1] + (i & 1));
   return t;
 }();
 
 // Cards of the (real) suit in the set.
-constexpr int countIn(uint64_t cards, int suit) { return bitsIn13[suitBits(cards, suit)]; }
+constexpr int countIn(uint64_t cards, int suit) { return kBitsIn13[suitBits(cards, suit)]; }
 
-// withScore[s]: the order ids whose card score is s (0..kMaxCardScore).
-constexpr std::array<uint64_t, kMaxCardScore + 1> withScore = [] {
+// kWithScore[s]: the order ids whose card score is s (0..kMaxCardScore).
+constexpr std::array<uint64_t, kMaxCardScore + 1> kWithScore = [] {
   std::array<uint64_t, kMaxCardScore + 1> m{};
-  for (int id = 0; id < kDeckSize; ++id) m[cardScore(suitOfOrderId(id), valueOfOrderId(id))] |= cardBit[id];
+  for (int id = 0; id < kDeckSize; ++id) m[cardScore(suitOfOrderId(id), valueOfOrderId(id))] |= kCardBit[id];
   return m;
 }();
 
-// scoreAbove[s + 1]: the order ids whose card score is above s (s = -1..kMaxCardScore), so the score -1 of
+// kScoreAbove[s + 1]: the order ids whose card score is above s (s = -1..kMaxCardScore), so the score -1 of
 // "no card yet" has every card above it.
-constexpr std::array<uint64_t, kMaxCardScore + 2> scoreAbove = [] {
+constexpr std::array<uint64_t, kMaxCardScore + 2> kScoreAbove = [] {
   std::array<uint64_t, kMaxCardScore + 2> m{};
   for (int s = -1; s <= kMaxCardScore; ++s)
-    for (int x = s + 1; x <= kMaxCardScore; ++x) m[s + 1] |= withScore[x];
+    for (int x = s + 1; x <= kMaxCardScore; ++x) m[s + 1] |= kWithScore[x];
   return m;
 }();
 
@@ -89,7 +89,7 @@ inline uint64_t cardsOf(const std::vector<CardState>& hand) {
   for (const CardState& c : hand) {
     const unsigned suit = static_cast<unsigned>(c.suit) - SUIT_SPADES;
     const unsigned rank = static_cast<unsigned>(c.value) - kLowestValue;
-    cards |= cardBit[suit < unsigned{kSuits} && rank < unsigned{kSuitSize} ? suit * kSuitSize + rank : kDeckSize];
+    cards |= kCardBit[suit < unsigned{kSuits} && rank < unsigned{kSuitSize} ? suit * kSuitSize + rank : kDeckSize];
   }
   return cards;
 }
@@ -97,13 +97,13 @@ inline uint64_t cardsOf(const std::vector<CardState>& hand) {
 // The suits a hand holds, bit s for suit s (1..4); records without a real suit add nothing. By table, with
 // every value that is no suit folded onto its last, empty entry: this runs over all four hands per decision.
 inline unsigned suitsOf(const std::vector<CardState>& hand) {
-  constexpr std::array<unsigned, SUIT_HEARTS + 2> suitBit = [] {
+  constexpr std::array<unsigned, SUIT_HEARTS + 2> kSuitBit = [] {
     std::array<unsigned, SUIT_HEARTS + 2> bits{};
     for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) bits[suit] = 1u << suit;
     return bits;
   }();
   unsigned held = 0;
-  for (const CardState& c : hand) held |= suitBit[std::min(static_cast<unsigned>(c.suit), SUIT_HEARTS + 1u)];
+  for (const CardState& c : hand) held |= kSuitBit[std::min(static_cast<unsigned>(c.suit), SUIT_HEARTS + 1u)];
   return held;
 }
 

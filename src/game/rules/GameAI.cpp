@@ -167,11 +167,11 @@ class Decision {
 
   // Nobody can beat the best card any more: no unplayed card of any suit, the seat's own included, has a
   // higher card score.
-  bool isTrickDecided() const { return !leading && (facts.unplayed & scoreAbove[bestScore + 1]) == 0; }
+  bool isTrickDecided() const { return !leading && (facts.unplayed & kScoreAbove[bestScore + 1]) == 0; }
 
   // The tricks our spades should still take.
   int spadeTricksUs() const {
-    const uint64_t mySpades = facts.own & spadeMask;
+    const uint64_t mySpades = facts.own & kSpadeMask;
     // s puts a spade into this trick when it follows a spade lead or trumps.
     const bool spadeGoesIn = s != leader && (ledSuit == SUIT_SPADES || !holdsLed);
 
@@ -204,7 +204,7 @@ class Decision {
   // The tricks the opponents' spades should still take; only counted when the partner has none.
   int spadeTricksThem() const {
     if (facts.holds(p, SUIT_SPADES)) return 0;
-    const uint64_t mySpades = facts.own & spadeMask;
+    const uint64_t mySpades = facts.own & kSpadeMask;
     const int q = (facts.holds(nx, SUIT_SPADES) && facts.holds(pv, SUIT_SPADES)) ? 2 : 1;
     const bool partnerWinsHere = s != leader && nx != leader && winner == p;
     // From the ace down, each of our spades at or above an unplayed spade covers q + 1 of them.
@@ -391,7 +391,7 @@ class Decision {
   int cheapestOvertakerScore() const {
     const uint64_t elsewhere = facts.unplayed & ~facts.own;
     for (int x = bestScore + 1; x <= kMaxCardScore; ++x)
-      if ((elsewhere & withScore[x]) != 0) return x;
+      if ((elsewhere & kWithScore[x]) != 0) return x;
     return kMaxCardScore;
   }
 

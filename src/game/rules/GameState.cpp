@@ -201,7 +201,7 @@ void GameRules::initPlayers() {
     uint64_t drawn = 0;
     for (int n = 0; n < kHandSize; ++n) {
       const int i = Mt19937::rand(size);
-      drawn |= cardmask::cardBit[deck[i]];
+      drawn |= cardmask::kCardBit[deck[i]];
       std::copy(deck.begin() + i + 1, deck.begin() + size, deck.begin() + i);
       --size;
     }

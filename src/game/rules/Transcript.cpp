@@ -34,14 +34,14 @@ const char* Transcript::seatName(PlayerType player) {
 const char* Transcript::sideName(GameSide side) { return side == GameSide::We ? "we" : "them"; }
 
 void Transcript::appendCard(std::string& out, const CardState& card) {
-  static const char* const ranks[kSuitSize] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-  static const char suits[kSuits] = {'S', 'C', 'D', 'H'};
+  static const char* const kValueTexts[kSuitSize] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  static const char kSuitLetters[kSuits] = {'S', 'C', 'D', 'H'};
   if (!isCard(card.suit, card.value)) {
     out += "--";
     return;
   }
-  out += ranks[card.value - kLowestValue];
-  out += suits[card.suit - SUIT_SPADES];
+  out += kValueTexts[card.value - kLowestValue];
+  out += kSuitLetters[card.suit - SUIT_SPADES];
 }
 
 void Transcript::appendGame(std::string& out, unsigned seed, int difficulty) {

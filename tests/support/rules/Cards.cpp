@@ -51,7 +51,7 @@ std::vector<CardState> cards(std::string_view text) {
 }
 
 std::string cardsText(const std::vector<CardState>& hand) {
-  static const char* const ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
+  static const char* const kValueTexts[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
   std::string out;
   for (const CardState& c : hand) {
     if (!out.empty()) out += ' ';
@@ -59,7 +59,7 @@ std::string cardsText(const std::vector<CardState>& hand) {
       out += "--";
       continue;
     }
-    out += ranks[c.value - 2];
+    out += kValueTexts[c.value - 2];
     out += "SCDH"[c.suit - 1];
   }
   return out;

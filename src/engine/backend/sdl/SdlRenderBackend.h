@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/EngineFwd.h"
 #include "engine/backend/RenderBackend.h"
 
 struct SDL_Renderer;
@@ -16,9 +17,6 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
-
-class LabelCompositor;
-class QuadCache;
 
 class SdlRenderBackend : public RenderBackend {
  public:
