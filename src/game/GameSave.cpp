@@ -221,7 +221,7 @@ bool trickMatchesTurn(const GameState& game) {
 bool eachCardOnce(const GameState& game) {
   uint64_t seen = 0;
   auto placeOnce = [&seen](const CardState& card) {
-    const uint64_t bit = cardmask::cardBit[static_cast<size_t>(GameRules::getCardOrderId(card))];
+    const uint64_t bit = cardmask::kCardBit[static_cast<size_t>(GameRules::getCardOrderId(card))];
     const bool fresh = (seen & bit) == 0;
     seen |= bit;
     return fresh;
