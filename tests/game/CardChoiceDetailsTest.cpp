@@ -68,7 +68,14 @@ const DetailCase kDetails[] = {
      2,
      "6H"},
 
-    // Covering the partner's Nil. With no card of the led suit and none that beats the 2S lead, the
+    // Covering the partner's Nil. Left, on Nil, led the 3C, which scores 1, and top trumped: left is not
+    // exposed, so right does not cover it and, with no contest, throws the KH. (Exposed from a score of
+    // 1: covers with the 4S.)
+    {"PartnersThreeDownNeedsNoCover",
+     {{"3C QH", "2H 9S", "KH 4S", "5D 6D"}, {0, 4, 3, 2}, {0, 10, 1, 0}, PLAYER_LEFT, "3C 9S"},
+     2,
+     "KH"},
+    // With no card of the led suit and none that beats the 2S lead, the
     // general rules decide. (The first card of the hand: the 2D.)
     {"CoverNilWithNothingToBeatFallsBackToGeneralPlay",
      {{"6C 9S", "2H QH", "4D 2S", "2D 7D"}, {1, 0, 4, 3}, {3, 0, 4, 4}, PLAYER_RIGHT, "2S"},
