@@ -75,6 +75,13 @@ const DetailCase kDetails[] = {
      {{"3C QH", "2H 9S", "KH 4S", "5D 6D"}, {0, 4, 3, 2}, {0, 10, 1, 0}, PLAYER_LEFT, "3C 9S"},
      2,
      "KH"},
+    // ... while a deuce, scoring 0, still counts as exposed, beaten or not: right, on Nil, led the 2C
+    // under bottom's KC, and left, void, covers by trumping with the 7S. (Exposed only below 0: no
+    // contest, the 2H.)
+    {"PartnersDeuceDownStillCountsAsExposed",
+     {{"2H 7S", "6D 5C", "2C QS", "6C KC"}, {5, 2, 0, 3}, {6, 5, 0, 0}, PLAYER_RIGHT, "2C KC"},
+     2,
+     "7S"},
     // With no card of the led suit and none that beats the 2S lead, the
     // general rules decide. (The first card of the hand: the 2D.)
     {"CoverNilWithNothingToBeatFallsBackToGeneralPlay",
