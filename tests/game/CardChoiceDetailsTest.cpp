@@ -148,6 +148,13 @@ const DetailCase kDetails[] = {
      {{"3H 9H", "AD 4C", "2D 5S", "7S 9S"}, {3, 1, 2, 3}, {3, 3, 3, 2}, PLAYER_LEFT, "9H AD"},
      2,
      "5S"},
+    // Under the partner's 6C the target is the cheapest card elsewhere scoring above it, a queen: left's
+    // 6H scores the same and cannot overtake. Bottom throws the 8D, the greater discard value. (Equal
+    // scores counted: the target stays at the 6, the 5H.)
+    {"DiscardTargetSkipsCardsOfTheWinnersScore",
+     {{"3D 6H", "6C QC", "QD KH", "8D 5H"}, {2, 0, 0, 1}, {6, 4, 0, 1}, PLAYER_TOP, "6C KH"},
+     2,
+     "8D"},
     // No card under the target: the lowest score, the first of equal ones. (The later one: the KC.)
     {"NothingUnderTheTargetThrowsTheFirstLowest",
      {{"3D 5D", "8D 10H", "KD KC", "AC 7S"}, {3, 1, 1, 4}, {3, 1, 4, 3}, PLAYER_TOP, "10H"},
