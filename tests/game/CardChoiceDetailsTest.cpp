@@ -69,7 +69,21 @@ const DetailCase kDetails[] = {
      2,
      "6H"},
 
-    // Covering the partner's Nil. With no card of the led suit and none that beats the 2S lead, the
+    // Covering the partner's Nil. Left, on Nil, led the 3C, which scores 1, and top trumped: left is not
+    // exposed, so right does not cover it and, with no contest, throws the KH. (Exposed from a score of
+    // 1: covers with the 4S.)
+    {"PartnersThreeDownNeedsNoCover",
+     {{"3C QH", "2H 9S", "KH 4S", "5D 6D"}, {0, 4, 3, 2}, {0, 10, 1, 0}, PLAYER_LEFT, "3C 9S"},
+     2,
+     "KH"},
+    // ... while a deuce, scoring 0, still counts as exposed, beaten or not: right, on Nil, led the 2C
+    // under bottom's KC, and left, void, covers by trumping with the 7S. (Exposed only below 0: no
+    // contest, the 2H.)
+    {"PartnersDeuceDownStillCountsAsExposed",
+     {{"2H 7S", "6D 5C", "2C QS", "6C KC"}, {5, 2, 0, 3}, {6, 5, 0, 0}, PLAYER_RIGHT, "2C KC"},
+     2,
+     "7S"},
+    // With no card of the led suit and none that beats the 2S lead, the
     // general rules decide. (The first card of the hand: the 2D.)
     {"CoverNilWithNothingToBeatFallsBackToGeneralPlay",
      {{"6C 9S", "2H QH", "4D 2S", "2D 7D"}, {1, 0, 4, 3}, {3, 0, 4, 4}, PLAYER_RIGHT, "2S"},
@@ -135,6 +149,13 @@ const DetailCase kDetails[] = {
      {{"3H 9H", "AD 4C", "2D 5S", "7S 9S"}, {3, 1, 2, 3}, {3, 3, 3, 2}, PLAYER_LEFT, "9H AD"},
      2,
      "5S"},
+    // Under the partner's 6C the target is the cheapest card elsewhere scoring above it, a queen: left's
+    // 6H scores the same and cannot overtake. Bottom throws the 8D, the greater discard value. (Equal
+    // scores counted: the target stays at the 6, the 5H.)
+    {"DiscardTargetSkipsCardsOfTheWinnersScore",
+     {{"3D 6H", "6C QC", "QD KH", "8D 5H"}, {2, 0, 0, 1}, {6, 4, 0, 1}, PLAYER_TOP, "6C KH"},
+     2,
+     "8D"},
     // No card under the target: the lowest score, the first of equal ones. (The later one: the KC.)
     {"NothingUnderTheTargetThrowsTheFirstLowest",
      {{"3D 5D", "8D 10H", "KD KC", "AC 7S"}, {3, 1, 1, 4}, {3, 1, 4, 3}, PLAYER_TOP, "10H"},

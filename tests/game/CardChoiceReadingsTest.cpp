@@ -33,6 +33,36 @@ const ReadingCase kReadings[] = {
     {"DecidedTrickCountsCardsOfEverySuit",
      {{"3C AC", "QD JC", "6C 9H", "4C KH"}, {3, 5, 1, 3}, {1, 4, 3, 3}, PLAYER_TOP, "QD"},
      "9H"},
+    // ... in the estimate for us: top led its last spade, the QS, and still holds spades, so left counts
+    // only its own spades (none) and the partner's AS, already a decided trick, is not counted again; left
+    // contests with a low play. (The QS left out: the opponents look spadeless, the AS counts twice, no
+    // contest, the 10H.)
+    {"HoldsCountsTheNextSeatsSpadeOnTheTable",
+     {{"7C 10H", "4H QS", "8H AS", "4C QC"}, {0, 4, 4, 3}, {3, 6, 2, 0}, PLAYER_TOP, "QS AS 4C"},
+     "7C"},
+    // ... in the estimate for them: top led its last spade, the 2S, so the partner still holds spades and
+    // the opponents' spades are not estimated; covering top's Nil, bottom contests with a low play. (The
+    // 2S left out: left's 5S is their trick, the bids can no longer all be made, the AH.)
+    {"HoldsCountsThePartnersSpadeOnTheTable",
+     {{"3C 5S", "4D 2S", "2H 9H", "8D AH"}, {4, 0, 0, 2}, {11, 0, 0, 0}, PLAYER_TOP, "2S 9H"},
+     "8D"},
+    // ... and in how many of their spades make a trick: left led its last spade, the 7S, and right holds
+    // the 2S 8S, so both opponents hold spades and the two are worth one trick; bottom contests with a low
+    // play. (The 7S left out: two tricks, no contest, the KC.)
+    {"HoldsCountsTheNextSeatsSpadeWhenPairingTheirs",
+     {{"4C 7H 7S", "10D 8H 9H", "2S 8S AS", "KC 2H QH"}, {0, 5, 4, 2}, {2, 1, 2, 5}, PLAYER_LEFT, "7S 9H AS"},
+     "2H"},
+    // The same from the other opponent: right led its last spade, the 3S, beside left's 6S 10S; bottom,
+    // covering top's Nil, contests with a low play. (The 3S left out: two tricks, no contest, the QC.)
+    {"HoldsCountsThePreviousSeatsSpadeWhenPairingTheirs",
+     {{"6D 6S 10S", "9D 6C 5H", "JC KC 3S", "QC 2H 8H"}, {1, 0, 1, 4}, {4, 0, 4, 2}, PLAYER_RIGHT, "3S"},
+     "2H"},
+    // ... and in the discard value's holders: right's AC, its last club, is down and still counts, so the
+    // KC's 2000 is divided by three (666) and the AD's by two (1000); bottom throws the AD. (Right left
+    // out: both 1000, the KC kept.)
+    {"HoldsCountsTheTableCardInTheDiscardValue",
+     {{"8H 6S 8S", "2C 6C 10S", "6D 10D AC", "AD 7C KC"}, {2, 0, 2, 1}, {1, 3, 3, 3}, PLAYER_TOP, "10S AC"},
+     "AD"},
     // The opponents have no spades: the partner's spades are the unplayed ones, plus its winning JS,
     // which is not also counted from its hand. Top contests with a low play. (The JS counted twice:
     // the bid is made, the 7H.)
@@ -74,7 +104,8 @@ const ReadingCase kReadings[] = {
      "AS"},
     // With a seat still to play, allFollow2 needs the deciding seat to hold the led suit: left lacks
     // diamonds, so the target stays bottom's JC, the cheapest card that could overtake the partner's
-    // 7D, and left keeps its KH. (True because top lacks diamonds too: the KH.)
+    // 7D, and left keeps its KH. (True because top lacks diamonds too, or the partner's target taken as the
+    // AS without allFollow2: the KH.)
     {"AllFollow2NeedsTheLedSuit",
      {{"2H KH", "QH 10S", "7D 6S", "JC QC"}, {3, 3, 2, 5}, {2, 4, 5, 0}, PLAYER_RIGHT, "7D QC"},
      "2H"},

@@ -118,11 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Hearts, FollowingPartner, testing::ValuesIn(kPartnerCar
 
 class TrumpOrDiscard : public RulesFixture {
  protected:
-  // Top leads the KC; right has no club.
-  void SetUp() override {
-    RulesFixture::SetUp();
-    hand(PLAYER_TOP, "KC 8D AS");
-    hand(PLAYER_RIGHT, "3H 7H QH 2S 3S 4S 5S 6S 9S");
+  // Top leads the KC; right has no club. `rightExtra` and `topExtra` join their hands.
+  static void deal(const std::string& rightExtra = "", const std::string& topExtra = "") {
+    hand(PLAYER_TOP, ("KC 8D AS " + topExtra).c_str());
+    hand(PLAYER_RIGHT, ("3H 7H QH 2S 3S 4S 5S 6S 9S " + rightExtra).c_str());
     hand(PLAYER_BOTTOM, "2C 9D KS");
     hand(PLAYER_LEFT, "4C 10D 7S");
     unheldArePlayed();
@@ -132,6 +131,7 @@ class TrumpOrDiscard : public RulesFixture {
 };
 
 TEST_F(TrumpOrDiscard, ContestingTrumpsWithTheLowestSpade) {
+  deal();
   for (PlayerState& p : g().players) {
     p.bid = 3;
     p.tricks = 1;
@@ -139,7 +139,27 @@ TEST_F(TrumpOrDiscard, ContestingTrumpsWithTheLowestSpade) {
   EXPECT_EQ(choice(), "2S");
 }
 
-TEST_F(TrumpOrDiscard, WithoutContestThrowsTheHeartWithTheGreatestDiscardValue) {
+struct DiscardCase {
+  const char* name;
+  const char* right;  // added to right's hand
+  const char* top;    // added to top's hand
+  const char* card;
+};
+
+// Without a contest right throws, of the cards under the KC, the one with the greatest discard value;
+// the walk meets the QH first, so only a card of another suit can show the values being compared.
+const DiscardCase kDiscards[] = {
+    // Top's three lower hearts are still out: the QH's 500 beats the 7D's 0.
+    {"HeartWithTheGreatestDiscardValue", "7D", "4H 5H 6H", "QH"},
+    // Every other heart is gone, so the QH's value is 0, and the JD, with three lower diamonds out,
+    // has 750. (The first card met kept: the QH.)
+    {"DiamondWithAGreaterValueGoesBeforeTheHighestHeart", "JD", "", "JD"},
+};
+
+class TrumpOrDiscardWithoutContest : public TrumpOrDiscard, public testing::WithParamInterface<DiscardCase> {};
+
+TEST_P(TrumpOrDiscardWithoutContest, ThrowsTheCardWithTheGreatestDiscardValue) {
+  deal(GetParam().right, GetParam().top);
   // Right and left have made their 2; with them the other side's 11 can no longer all be made.
   seat(PLAYER_LEFT).bid = 1;
   seat(PLAYER_RIGHT).bid = 1;
@@ -147,8 +167,11 @@ TEST_F(TrumpOrDiscard, WithoutContestThrowsTheHeartWithTheGreatestDiscardValue) 
   seat(PLAYER_RIGHT).tricks = 2;
   seat(PLAYER_TOP).bid = 6;
   seat(PLAYER_BOTTOM).bid = 5;
-  EXPECT_EQ(choice(), "QH");
+  EXPECT_EQ(choice(), GetParam().card);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hands, TrumpOrDiscardWithoutContest, testing::ValuesIn(kDiscards),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct NilFollowCase {
   const char* name;
@@ -237,9 +260,10 @@ TEST_F(CoverPartnerNil, PartnerAlreadyWinningTakesWithTheLowestBeatingCard) {
   EXPECT_EQ(choice(), "JC");
 }
 
+// The KD scores above the 9C too, so a seat that only looked for a higher card would throw it.
 TEST_F(CoverPartnerNil, VoidSeatTrumpsWithTheLowestSpade) {
   hand(PLAYER_RIGHT, "9C");
-  hand(PLAYER_BOTTOM, "4D 2S 8S");
+  hand(PLAYER_BOTTOM, "KD 2S 8S");
   hand(PLAYER_TOP, "2C 3D");
   unheldArePlayed();
   lead(PLAYER_RIGHT);
