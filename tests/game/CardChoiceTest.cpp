@@ -170,8 +170,7 @@ TEST_P(TrumpOrDiscardWithoutContest, ThrowsTheCardWithTheGreatestDiscardValue) {
   EXPECT_EQ(choice(), GetParam().card);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hands, TrumpOrDiscardWithoutContest, testing::ValuesIn(kDiscards),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hands, TrumpOrDiscardWithoutContest, testing::ValuesIn(kDiscards), testsupport::ParamName());
 
 struct NilFollowCase {
   const char* name;
