@@ -27,12 +27,12 @@ inline void PrintTo(const CardState& card, std::ostream* os) {
   *os << "[" << card.suit << "," << card.value << "," << card.position << "]";
 }
 
-inline void PrintTo(const GameState& game, std::ostream* os) {
-  *os << "{exist " << game.exist << " round " << game.round << " step " << game.step << " turn " << game.turn
-      << " turn_counter " << game.turn_counter << " scores " << game.score_we << "/" << game.score_them << "/"
-      << game.score_int << " can_spades " << game.can_spades << " out " << game.out.size() << " pages "
-      << game.history.size();
-  for (const PlayerState& player : game.players) {
+inline void PrintTo(const GameState& state, std::ostream* os) {
+  *os << "{exist " << state.exist << " round " << state.round << " step " << state.step << " turn " << state.turn
+      << " turn_counter " << state.turn_counter << " scores " << state.score_we << "/" << state.score_them << "/"
+      << state.score_int << " can_spades " << state.can_spades << " out " << state.out.size() << " pages "
+      << state.history.size();
+  for (const PlayerState& player : state.players) {
     *os << " | bid " << player.bid << " tricks " << player.tricks << " card_id " << player.card_id << " hand";
     for (const CardState& card : player.hand) PrintTo(card, os);
   }
