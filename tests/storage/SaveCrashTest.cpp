@@ -25,8 +25,8 @@ constexpr int32_t kGamesPerChild = 1000000;
 // rebuilds from the result the game it should find. The records of one self-played game, taken before the fork,
 // so the writer spends its time writing.
 GameState gameNumber(int32_t n) {
-  static const std::vector<GameState> saves = storagetest::realSaves(20261223, 2);
-  return saves[static_cast<size_t>(n) % saves.size()];
+  static const std::vector<GameState> kSaves = storagetest::realSaves(20261223, 2);
+  return kSaves[static_cast<size_t>(n) % kSaves.size()];
 }
 
 [[noreturn]] void keepSaving(int32_t first) {
