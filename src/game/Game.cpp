@@ -70,12 +70,14 @@ bool Game::init(int) {
 }
 
 Game::~Game() {
-  // The records outlive the table; their pictures do not.
-  for (PlayerState& p : gstate.players)
-    for (CardState& c : p.hand) c.node = nullptr;
-  for (HistoryState& page : gstate.history)
-    for (CardState& c : page.cards) c.node = nullptr;
-  if (game == this) game = nullptr;
+  // The records outlive the table; their pictures do not. A newer table may already have drawn them anew.
+  if (game == this) {
+    for (PlayerState& p : gstate.players)
+      for (CardState& c : p.hand) c.node = nullptr;
+    for (HistoryState& page : gstate.history)
+      for (CardState& c : page.cards) c.node = nullptr;
+    game = nullptr;
+  }
   if (tableEvents == this) tableEvents = nullptr;
   pauseVectorRemoveThis();
 }

@@ -211,6 +211,7 @@ class Game : public Layer1, public GameRules, public TableEvents {
   bool timersStopped = false;
   bool inBackground = false;
   bool resizing = false;
+  bool resizeWaiting = false;  // a retry of resize is under way
   double backgroundSince = 0;
   int pendingGameState = -1;
   float turnTime = 0;

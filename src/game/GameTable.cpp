@@ -380,9 +380,12 @@ void Game::resize() {
   }
   showResizeCover();
   // Retried until nothing moves: the rebuild places every card at rest.
-  if (getActionByTag(kTagResizeCover) == nullptr)
-    after(
-        kResizeRetrySeconds, [this] { resize(); }, kTagResizeCover);
+  if (resizeWaiting) return;
+  resizeWaiting = true;
+  after(kResizeRetrySeconds, [this] {
+    resizeWaiting = false;
+    resize();
+  });
 }
 
 void Game::showResizeCover() {

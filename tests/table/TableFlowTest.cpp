@@ -1,0 +1,288 @@
+// The table on the virtual clock through touches on its real nodes: bidding, the card's flight and the
+// trick's sweep with their fixed times, refused touches, the round's results, the history, leaving, and
+// continuing saved games.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Label.h"
+#include "table/TableFixture.h"
+#include "ui/TextId.h"
+
+namespace {
+
+using tabletest::TableFixture;
+
+const engine::Size kLandscape(1920, 1080);
+
+class TableFlow : public TableFixture {};
+
+std::string bidValueText(Game* table) {
+  engine::Node* frame = table->getChildByTag(Game::kTagBidFrame);
+  auto* value = frame != nullptr ? dynamic_cast<engine::Label*>(frame->getChildByTag(Game::kTagBidValue)) : nullptr;
+  return value != nullptr ? value->getString() : "<none>";
+}
+
+TEST_F(TableFlow, FreshGameOpensTheBidPanelInTheFrameOfInit) {
+  launchAt(kLandscape);
+  Game::saveReset();
+  engine::Scene* scene = Game::scene(0);
+  ASSERT_NE(scene, nullptr);
+  // No frame has run yet.
+  ASSERT_NE(game, nullptr);
+  EXPECT_NE(game->getChildByTag(Game::kTagBidFrame), nullptr);
+  EXPECT_EQ(g().step, 1);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
+  EXPECT_TRUE(g().exist);
+  engine::Director::getInstance()->replaceScene(scene);
+}
+
+TEST_F(TableFlow, ArrowsWrapTheNilQuestionGoesBackAndConfirmingStartsPlay) {
+  Game* table = newTable(kLandscape);
+  ASSERT_NE(table, nullptr);
+  tap(bidArrow(table, CMD_BID_DOWN));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 13);
+  EXPECT_EQ(bidValueText(table), "13");
+  tap(bidArrow(table, CMD_BID_UP));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
+  EXPECT_EQ(bidValueText(table), GameApp::str(TEXT_BID_NIL));
+
+  // Nil asks first; back (the button, then the back key) only closes the question.
+  tap(table->getSelectButton());
+  EXPECT_EQ(g().step, 2);
+  engine::Node* frame = table->getChildByTag(Game::kTagBidFrame);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(frame->getChildByTag(Game::kTagBidQuestion), nullptr);
+  tap(table->getBackButton());
+  EXPECT_EQ(g().step, 1);
+  EXPECT_EQ(frame->getChildByTag(Game::kTagBidQuestion), nullptr);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
+  EXPECT_EQ(menuScenes(), 0);
+  EXPECT_EQ(game, table);
+
+  tap(table->getSelectButton());
+  ASSERT_EQ(g().step, 2);
+  tap(table->getSelectButton());
+  EXPECT_EQ(g().step, 4);
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame), nullptr);
+  for (const PlayerState& p : g().players) EXPECT_GE(p.bid, 0);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
+}
+
+// The time from a card's choice to the turn counter moving on, and from the fourth card to the page.
+TEST_F(TableFlow, CardsFlyAndTheTrickIsSweptOnTheFixedTimes) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  // Round 0 is opened by the bottom seat: the human leads the first trick.
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  const int index = Game::chooseCard(PLAYER_BOTTOM);
+  engine::Node* card = g().players[PLAYER_BOTTOM].hand[index].node;
+  host_->touchWorld(engine::TouchPhase::Began, 0, centreOf(card));
+  host_->stepFrame(kFrame);
+  host_->touchWorld(engine::TouchPhase::Ended, 0, centreOf(card));
+  ASSERT_TRUE(until([&] { return g().players[PLAYER_BOTTOM].card_id == index; }, 5));
+
+  // Each event is seen at the end of a frame; an advance starts the motion one frame after its request.
+  auto secondsUntil = [&](const std::function<bool()>& event) {
+    double elapsed = 0;
+    for (int i = 0; i < 200 && !event(); ++i) {
+      host_->stepFrame(kFrame);
+      elapsed += kFrame;
+    }
+    return elapsed;
+  };
+  bool raised = false;
+  const double bottomFlight = secondsUntil([&] {
+    raised = raised || g().players[PLAYER_BOTTOM].hand[index].position == CARD_POS_RAISED;
+    return g().turn_counter == 1;
+  });
+  EXPECT_TRUE(raised);
+  EXPECT_GE(bottomFlight, 0.53 - 1e-6);
+  EXPECT_LE(bottomFlight, 0.53 + 3 * kFrame);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].hand[index].position, CARD_POS_TABLE_BOTTOM);
+
+  ASSERT_TRUE(until([&] { return g().players[PLAYER_LEFT].card_id != -1; }, 5));
+  const double leftFlight = secondsUntil([&] { return g().turn_counter == 2; });
+  EXPECT_GE(leftFlight, 0.33 - 1e-6);
+  EXPECT_LE(leftFlight, 0.33 + 3 * kFrame);
+
+  ASSERT_TRUE(until([&] { return g().turn_counter == 4; }, 200));
+  const double sweep = secondsUntil([&] { return g().history.size() == 1; });
+  EXPECT_GE(sweep, 0.3 + 0.33 - 1e-6);
+  EXPECT_LE(sweep, 0.3 + 0.33 + 3 * kFrame);
+  for (const PlayerState& p : g().players) EXPECT_EQ(p.hand.size(), 12u);
+}
+
+TEST_F(TableFlow, GreyedCardsOtherSeatsCardsAndEmptyFeltTakeNoTouch) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  // A human turn with a greyed card and a card of another seat on the table.
+  auto greyedTurn = [&] {
+    if (!humanMayPlay(table) || g().turn_counter == 0) return false;
+    for (const CardState& c : g().players[PLAYER_BOTTOM].hand)
+      if (c.position == CARD_POS_HAND_DISABLED) return true;
+    return false;
+  };
+  ASSERT_TRUE(playUntil(table, greyedTurn));
+  const GameState before = g();
+  for (const CardState& c : g().players[PLAYER_BOTTOM].hand) {
+    if (c.position != CARD_POS_HAND_DISABLED) continue;
+    EXPECT_FALSE(static_cast<MenuItemImageZoom2*>(c.node)->isEnabled());
+    tap(c.node);
+  }
+  tap(Game::getTableCard(Game::getFirstPlayer())->node);
+  tapAt(engine::Vec2(crect.getMidX(), crect.getMidY()));
+  frames(30);
+  EXPECT_EQ(g(), before);
+}
+
+TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] {
+    return g().step == 4 && g().turn == PLAYER_BOTTOM && g().players[PLAYER_BOTTOM].hand.size() == 1;
+  }));
+  ASSERT_TRUE(until([&] { return g().players[PLAYER_BOTTOM].card_id == 0; }, 3));
+  ASSERT_TRUE(until([&] { return table->getChildByTag(Game::kTagResults) != nullptr; }, 200));
+  EXPECT_EQ(g().step, 5);
+  int tricks = 0;
+  for (const PlayerState& p : g().players) tricks += p.tricks;
+  EXPECT_EQ(tricks, 13);
+  EXPECT_EQ(g().history.size(), 13u);
+  EXPECT_EQ(Profile::handsPlayed, 1);
+
+  // A tap on the felt confirms the results.
+  tapAt(engine::Vec2(crect.getMinX() + 5, crect.getMaxY() * 0.5f));
+  EXPECT_EQ(g().round, 1);
+  EXPECT_EQ(g().turn, PLAYER_LEFT);
+  EXPECT_EQ(g().step, 1);
+  EXPECT_EQ(Profile::roundsTotal, 1);
+  EXPECT_NE(g().score_we, 0);
+  EXPECT_EQ(table->getChildByTag(Game::kTagResults), nullptr);
+  EXPECT_NE(table->getChildByTag(Game::kTagBidFrame), nullptr);
+}
+
+TEST_F(TableFlow, HistoryPagesThroughTheTricksAndTheLiveTable) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return g().history.size() == 3 && humanMayPlay(table); }));
+  auto counter = [&] {
+    return static_cast<engine::Label*>(table->getScrollButton()->getChildByTag(Game::kTagHistoryPage))->getString();
+  };
+  tap(table->getScrollButton());
+  ASSERT_TRUE(table->isHistoryShown());
+  EXPECT_EQ(counter(), "4/4");
+  EXPECT_EQ(table->getHistoryPage(), 3);
+  ASSERT_TRUE(table->getHistoryArrow(false)->isVisible());
+  EXPECT_FALSE(table->getHistoryArrow(true)->isVisible());
+  tap(table->getHistoryArrow(false));
+  EXPECT_EQ(counter(), "3/4");
+  for (const CardState& c : g().history[2].cards) {
+    ASSERT_NE(c.node, nullptr);
+    EXPECT_TRUE(c.node->isVisible());
+  }
+  EXPECT_TRUE(table->getHistoryArrow(true)->isVisible());
+  tap(table->getHistoryArrow(false));
+  tap(table->getHistoryArrow(false));
+  EXPECT_EQ(table->getHistoryPage(), 0);
+  EXPECT_FALSE(table->getHistoryArrow(false)->isVisible());
+  for (const CardState& c : g().history[2].cards) EXPECT_FALSE(c.node->isVisible());
+
+  // Back closes the view and gives the hand back.
+  tap(table->getBackButton());
+  EXPECT_FALSE(table->isHistoryShown());
+  for (const HistoryState& page : g().history)
+    for (const CardState& c : page.cards) EXPECT_EQ(c.node, nullptr);
+  EXPECT_TRUE(humanMayPlay(table));
+  bool anyEnabled = false;
+  for (const CardState& c : g().players[PLAYER_BOTTOM].hand)
+    anyEnabled = anyEnabled || static_cast<MenuItemImageZoom2*>(c.node)->isEnabled();
+  EXPECT_TRUE(anyEnabled);
+}
+
+TEST_F(TableFlow, BackLeavesWithTheGameSavedAndItContinuesMidTrick) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return humanMayPlay(table) && g().turn_counter == 2; }));
+  const GameState atSave = g();
+  tap(table->getBackButton());
+  EXPECT_EQ(menuScenes(), 1);
+  EXPECT_FALSE(table->getAcceptsCommands());
+  frames(2);
+  EXPECT_EQ(game, nullptr);
+
+  ASSERT_TRUE(reloadSaved());
+  // The human's turn as it was, before the advance greyed the cards it may not play.
+  for (int seat = 0; seat < kSeats; ++seat) {
+    const PlayerState& was = atSave.players[seat];
+    const PlayerState& now = g().players[seat];
+    EXPECT_EQ(now.bid, was.bid);
+    EXPECT_EQ(now.tricks, was.tricks);
+    EXPECT_EQ(now.card_id, was.card_id);
+    ASSERT_EQ(now.hand.size(), was.hand.size());
+    for (size_t i = 0; i < now.hand.size(); ++i) {
+      EXPECT_EQ(now.hand[i].suit, was.hand[i].suit);
+      EXPECT_EQ(now.hand[i].value, was.hand[i].value);
+      if (seat != PLAYER_BOTTOM) {
+        EXPECT_EQ(now.hand[i].position, was.hand[i].position);
+      }
+    }
+  }
+  EXPECT_EQ(g().history.size(), atSave.history.size());
+  const GameState saved = g();
+  EXPECT_EQ(saved.turn_counter, 2);
+
+  Game* again = openTable();
+  ASSERT_NE(again, nullptr);
+  // The two cards already played lie on the table again and the human is to play.
+  for (PlayerType seat : {Game::getPrevPlayer(PLAYER_BOTTOM), Game::getOppositePlayer(PLAYER_BOTTOM)}) {
+    const CardState* c = Game::getTableCard(seat);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->node, nullptr);
+    EXPECT_EQ(c->position, Game::getPositionCard(seat));
+  }
+  ASSERT_TRUE(until([&] { return humanMayPlay(again); }, 60));
+  EXPECT_TRUE(playUntil(again, [&] { return g().step == 5; }));
+}
+
+TEST_F(TableFlow, ContinuingInBiddingAndAfterTheRoundReopensTheirViews) {
+  Game* table = newTable(kLandscape);
+  (void)table;
+  ASSERT_TRUE(reloadSaved());
+  EXPECT_EQ(g().step, 1);
+  Game* bidding = openTable();
+  EXPECT_NE(bidding->getChildByTag(Game::kTagBidFrame), nullptr);
+  bidOne(bidding);
+  ASSERT_TRUE(playUntil(bidding, [&] { return bidding->getChildByTag(Game::kTagResults) != nullptr; }));
+
+  ASSERT_TRUE(reloadSaved());
+  EXPECT_EQ(g().step, 5);
+  Game* results = openTable();
+  EXPECT_NE(results->getChildByTag(Game::kTagResults), nullptr);
+  for (const PlayerState& p : g().players) EXPECT_TRUE(p.hand.empty());
+  EXPECT_TRUE(results->getCardsMenu()->getChildren().empty());
+  tap(results->getSelectButton());
+  EXPECT_EQ(g().round, 1);
+  EXPECT_EQ(g().step, 1);
+}
+
+TEST_F(TableFlow, ARotationDuringAFlightWaitsBehindTheCover) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return table->isAnimating() && g().turn != PLAYER_BOTTOM; }));
+  const int counter = g().turn_counter;
+  table->resize();
+  EXPECT_NE(table->getChildByTag(Game::kTagResizeCover), nullptr);
+  ASSERT_TRUE(until([&] { return !table->isAnimating(); }, 60));
+  EXPECT_EQ(g().turn_counter, counter + 1);
+  // Retried every 0.3 s until it finds nothing in the air, at the latest when the human is to play.
+  ASSERT_TRUE(until([&] { return table->getChildByTag(Game::kTagResizeCover) == nullptr; }, 600));
+  EXPECT_FALSE(table->isAnimating());
+  // The rebuilt table plays on.
+  EXPECT_TRUE(playUntil(table, [&] { return g().step == 5; }))
+      << "step " << g().step << " turn " << g().turn << " counter " << g().turn_counter << " card "
+      << g().players[g().turn].card_id << " hand " << g().players[PLAYER_BOTTOM].hand.size() << " animating "
+      << table->isAnimating() << " waiting " << table->isWaitingOpponents() << " think " << table->hasThinkRequest();
+}
+
+}  // namespace
