@@ -147,10 +147,13 @@ void Game::moveCardsGetPositionsPortret(std::vector<engine::Vec2>& points, bool 
     const CardState& head = hand[first];
     const float w = head.node != nullptr ? getWidth(head.node) : cardWidth;
     const float s = 0.1f * w;
-    const float needed = k * w - (e - 1) * s + 0.5f * w;
+    // The row spans (k - e) steps, e - 1 suit changes of w + s each, and one card; with half a card to
+    // spare it must fit the width. (Counting the suit gaps with the other sign lets a seven-card row of four
+    // suits spill past both screen edges.)
+    const float needed = k * w + (e - 1) * s + 0.5f * w;
     float step = w, o = 0;
     if (needed > crect.size.width && k > e) {
-      step = (crect.size.width - 0.5f * w - e * w + (e - 1) * s) / (k - e);
+      step = (crect.size.width - 0.5f * w - e * w - (e - 1) * s) / (k - e);
       o = w - step;
     }
     float x = 0;
