@@ -100,6 +100,9 @@ class TableFixture : public apptest::LaunchedApp {
     return g().step == 4 && g().turn == PLAYER_BOTTOM && b.card_id == -1 && b.hand.size() >= 2 &&
            !table->isWaitingOpponents() && table->getCardsMenu()->isEnabled();
   }
+  bool humanMayBid(Game* table) {
+    return g().step == 1 && bidArrow(table, CMD_BID_UP) != nullptr && !table->hasPendingCommand();
+  }
   // Bids 1 through the panel (up, confirm).
   void bidOne(Game* table) {
     ASSERT_TRUE(until([&] { return g().step == 1 && bidArrow(table, CMD_BID_UP) != nullptr; }));
@@ -107,13 +110,22 @@ class TableFixture : public apptest::LaunchedApp {
     tap(table->getSelectButton());
     ASSERT_EQ(g().step, 4);
   }
-  // Plays the computer's choice for the human by touching it, until the condition holds.
+  // Plays as a person would, until the condition holds: the computer's card for the human by touching it,
+  // a bid of 1, a tap on each round's results.
   bool playUntil(Game* table, const std::function<bool()>& condition, int maxFrames = 20000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (condition()) return true;
       if (humanMayPlay(table)) {
         const int index = Game::chooseCard(PLAYER_BOTTOM);
         tap(g().players[PLAYER_BOTTOM].hand[index].node);
+        continue;
+      }
+      if (humanMayBid(table)) {
+        bidOne(table);
+        continue;
+      }
+      if (engine::Node* sheet = table->getChildByTag(Game::kTagResults); sheet != nullptr && g().step == 5) {
+        tap(sheet);
         continue;
       }
       host_->stepFrame(kFrame);
