@@ -206,8 +206,8 @@ TEST_F(TableFlow, BackLeavesWithTheGameSavedAndItContinuesMidTrick) {
   ASSERT_TRUE(playUntil(table, [&] { return humanMayPlay(table) && g().turn_counter == 2; }));
   const GameState atSave = g();
   tap(table->getBackButton());
+  // The table is gone with its scene.
   EXPECT_EQ(menuScenes(), 1);
-  EXPECT_FALSE(table->getAcceptsCommands());
   frames(2);
   EXPECT_EQ(game, nullptr);
 
