@@ -51,12 +51,15 @@ bool Game::init(int) {
   tableEvents = this;
 
   textureLoad("game");
-  GameApp::seedRandom();
+  // A continued game deals on from where its generator stood; without its record the clock decides.
+  if (saveIsExist() && !dealResume()) GameApp::seedRandom();
   initUI();
 
   if (!saveIsExist()) {
+    dealStart();
     saveNew();
     initPlayers();
+    dealDrawn();
   }
   if (gstate.step != 5) initPlayerHandUI();
   updatePlayerUI(true);
@@ -204,6 +207,7 @@ void Game::historyCleared() {
 }
 
 void Game::roundDealt() {
+  dealDrawn();
   if (!isMultiplayer || isMultiplayerServer) initPlayerHandUI();
   updatePlayerUI(true);
   updateBids(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The table: the layer of the table scene over the rules of the game in progress (GameRules, with the one
 // GameState gstate, which outlives the table), its presentation and its saved form.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +172,19 @@ class Game : public Layer1, public GameRules, public TableEvents {
   // Rebuilds gstate from a scores document; gstate changes only when the whole saved game passes its checks.
   // False when the document holds a saved game ("g_exist" true) that fails them.
   static bool saveFromJson(const engine::JsonItem& json);
+
+  // The deal's generator beside the saved game (GameDeal.cpp), in "deal.json" of our own.
+  // A new game: the generator seeded (the fixed seed, else the clock), nothing drawn yet.
+  static void dealStart();
+  // One more deal has been drawn.
+  static void dealDrawn();
+  // A continued game: the generator reseeded from "deal.json" with the deals already drawn skipped; false
+  // (nothing changed) when the document is missing or unreadable.
+  static bool dealResume();
+  // Writes "deal.json" for the game in progress; called with every write of the scores store.
+  static bool dealSaveReal();
+  static uint32_t dealSeed;
+  static int32_t dealsDrawn;
 
   // The saved-game fragment of the last save: field lines without the document's braces.
   static std::string gstate_save;

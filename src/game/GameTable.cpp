@@ -419,8 +419,10 @@ void Game::doResize() {
 
   initUI();
   if (!saveIsExist()) {
+    dealStart();
     saveNew();
     initPlayers();
+    dealDrawn();
   }
   if (gstate.step != 5) initPlayerHandUI();
   removeChildByTag(kTagResults);
