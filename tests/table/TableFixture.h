@@ -33,6 +33,7 @@ class TableFixture : public apptest::LaunchedApp {
     launch(frame);
     ASSERT_GT(runLoading(), 0);
     // Leaving the table builds an empty scene instead of the menu, which does not exist yet.
+    menuScenes() = 0;
     Layer1::setSceneFactory([](SceneType type) -> engine::Scene* {
       if (type == SCENE_GAME) return Game::scene(0);
       ++menuScenes();

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "storage/Profile.h"
 #include "table/TableFixture.h"
+#include "ui/Dialog.h"
+#include "ui/NodeHelpers.h"
 #include "ui/TextId.h"
 
 namespace {
@@ -67,6 +71,83 @@ TEST_F(TableFlow, ArrowsWrapTheNilQuestionGoesBackAndConfirmingStartsPlay) {
   EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame), nullptr);
   for (const PlayerState& p : g().players) EXPECT_GE(p.bid, 0);
   EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
+  // Every seat's plate shows its bid and its tricks.
+  for (PlayerType seat : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT, PLAYER_BOTTOM}) {
+    engine::Node* plate = table->getPlayerNode(seat);
+    auto* bid = dynamic_cast<engine::Label*>(plate->getChildByTag(Game::kTagSeatBid));
+    auto* tricks = dynamic_cast<engine::Label*>(plate->getChildByTag(Game::kTagSeatTricks));
+    ASSERT_NE(bid, nullptr);
+    ASSERT_NE(tricks, nullptr);
+    EXPECT_EQ(bid->getString(), GameApp::str(TEXT_BID) + " " + std::to_string(g().players[seat].bid));
+    EXPECT_EQ(tricks->getString(), "0");
+  }
+}
+
+TEST_F(TableFlow, CommandsAreRefusedWhilePausedWhileTheSeatsActAndOnceLeaving) {
+  Game* table = newTable(kLandscape);
+  // Paused by a dialog on top: nothing is taken, and the cards stay off during bidding when it resumes.
+  table->pause(true);
+  EXPECT_FALSE(table->command(CMD_BID_UP, nullptr));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
+  table->pause(false);
+  EXPECT_FALSE(table->getCardsMenu()->isEnabled());
+  EXPECT_TRUE(table->command(CMD_BID_UP, nullptr));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 1);
+
+  tap(table->getSelectButton());
+  ASSERT_TRUE(playUntil(table, [&] { return table->isMoveNow(); }));
+  // While the computer seats act only the reserved numbers pass.
+  EXPECT_FALSE(table->command(CMD_SCROLL, nullptr));
+  EXPECT_FALSE(table->isHistoryShown());
+  EXPECT_FALSE(table->command(CMD_BACK, nullptr));
+  EXPECT_FALSE(table->getLayerMenu()->isEnabled());
+  table->pause(true);
+  table->pause(false);
+  EXPECT_FALSE(table->getCardsMenu()->isEnabled()) << "resuming does not hand the seats' turn to the human";
+
+  // Leaving: once the scene is being replaced the table takes nothing more.
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  EXPECT_TRUE(table->command(CMD_BACK, nullptr));
+  EXPECT_FALSE(table->command(CMD_SCROLL, nullptr));
+}
+
+TEST_F(TableFlow, TouchesDuringAFlightChangeNothing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return table->isAnimating() && g().turn == PLAYER_BOTTOM; }));
+  const int flying = g().players[PLAYER_BOTTOM].card_id;
+  const int counter = g().turn_counter;
+  ASSERT_GE(flying, 0);
+  // Another card of the hand, the score-sheet button and the felt.
+  tap(g().players[PLAYER_BOTTOM].hand[flying == 0 ? 1 : 0].node);
+  tap(table->getScrollButton());
+  tapAt(engine::Vec2(crect.getMinX() + 5, crect.getMidY()));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].card_id, flying);
+  EXPECT_FALSE(table->isHistoryShown());
+  ASSERT_TRUE(until([&] { return !table->isAnimating(); }, 60));
+  EXPECT_EQ(g().turn_counter, counter + 1);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].hand[flying].position, CARD_POS_TABLE_BOTTOM);
+}
+
+TEST_F(TableFlow, TheGameEndsWithTheGameOverDialogAndLeavesNoSavedGame) {
+  Game* table = newTable(kLandscape);
+  ASSERT_TRUE(playUntil(
+      table, [&] { return !Game::saveIsExist(); }, 200000));
+  EXPECT_TRUE(Game::isGameFinal(Game::end_score_we, Game::end_score_them));
+  EXPECT_TRUE(Game::gstate_save.empty());
+  Dialog* over = nullptr;
+  for (engine::Node* child : table->getChildren())
+    if (auto* dialog = dynamic_cast<Dialog*>(child)) over = dialog;
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over->getKind(), DLG_GAME_OVER_SCORES);
+  const int margin = Game::end_score_we - Game::end_score_them;
+  EXPECT_EQ(over->getParam(), margin > 0 ? margin : -1);
+  EXPECT_EQ(Profile::gamesTotal, 1);
+  EXPECT_EQ(Profile::gamesCurrent, 1);
+  EXPECT_EQ(Profile::winsCount + Profile::loseCount, 1);
+  EXPECT_EQ(Profile::winsCount, margin > 0 ? 1 : 0);
+  EXPECT_EQ(Profile::roundsTotal, Profile::handsPlayed);
+  EXPECT_EQ(Profile::roundsCurrent, Profile::roundsTotal);
 }
 
 // The time from a card's choice to the turn counter moving on, and from the fourth card to the page.
@@ -150,6 +231,18 @@ TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   EXPECT_EQ(tricks, 13);
   EXPECT_EQ(g().history.size(), 13u);
   EXPECT_EQ(Profile::handsPlayed, 1);
+  // Six rows always; Nil, bags and the bag penalty only when a side has any.
+  GameResult we, them;
+  Game::thinkGameResults(we, them);
+  const int expectedRows = 6 + (we.nil != 0 || them.nil != 0) + (we.bags != 0 || them.bags != 0) +
+                           (we.bagsPenalty != 0 || them.bagsPenalty != 0);
+  int rows = 0;
+  for (engine::Node* child : table->getChildByTag(Game::kTagResults)->getChildren()) {
+    auto* label = dynamic_cast<engine::Label*>(child);
+    const int id = label != nullptr ? getLabelAppStrID(label) : 0;
+    rows += id == TEXT_BID || id == TEXT_TRICKS || (id >= TEXT_SHEET_CONTRACT && id <= TEXT_SHEET_TOTAL);
+  }
+  EXPECT_EQ(rows, expectedRows);
 
   // A tap on the felt confirms the results.
   tapAt(engine::Vec2(crect.getMinX() + 5, crect.getMaxY() * 0.5f));
@@ -271,13 +364,17 @@ TEST_F(TableFlow, ARotationDuringAFlightWaitsBehindTheCover) {
   bidOne(table);
   ASSERT_TRUE(playUntil(table, [&] { return table->isAnimating() && g().turn != PLAYER_BOTTOM; }));
   const int counter = g().turn_counter;
-  table->resize();
+  host_->resizeFrame(1080, 1920);
+  frames(1);
+  EXPECT_FALSE(isLandscape);
   EXPECT_NE(table->getChildByTag(Game::kTagResizeCover), nullptr);
   ASSERT_TRUE(until([&] { return !table->isAnimating(); }, 60));
   EXPECT_EQ(g().turn_counter, counter + 1);
   // Retried every 0.3 s until it finds nothing in the air, at the latest when the human is to play.
   ASSERT_TRUE(until([&] { return table->getChildByTag(Game::kTagResizeCover) == nullptr; }, 600));
   EXPECT_FALSE(table->isAnimating());
+  // Rebuilt for the new orientation: the side panels stand at the screen's edges.
+  EXPECT_NEAR(getPosLeft(table->getPlayerNode(PLAYER_LEFT)), 0, 0.5f);
   // The rebuilt table plays on.
   EXPECT_TRUE(playUntil(table, [&] { return g().step == 5; }))
       << "step " << g().step << " turn " << g().turn << " counter " << g().turn_counter << " card "
