@@ -3,6 +3,7 @@
 // continuing saved games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Label.h"
@@ -11,6 +12,7 @@
 #include "table/TableFixture.h"
 #include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
+#include "ui/PauseDelegate.h"
 #include "ui/TextId.h"
 
 namespace {
@@ -38,12 +40,24 @@ TEST_F(TableFlow, FreshGameOpensTheBidPanelInTheFrameOfInit) {
   EXPECT_EQ(g().step, 1);
   EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
   EXPECT_TRUE(g().exist);
+  EXPECT_FALSE(game->getCardsMenu()->isEnabled()) << "no card is played while bidding";
   engine::Director::getInstance()->replaceScene(scene);
 }
 
 TEST_F(TableFlow, ArrowsWrapTheNilQuestionGoesBackAndConfirmingStartsPlay) {
   Game* table = newTable(kLandscape);
   ASSERT_NE(table, nullptr);
+  {
+    // The bid stands centred between its arrows.
+    engine::Node* frame = table->getChildByTag(Game::kTagBidFrame);
+    const float down = centreOf(bidArrow(table, CMD_BID_DOWN)).x;
+    const float up = centreOf(bidArrow(table, CMD_BID_UP)).x;
+    const float value = centreOf(frame->getChildByTag(Game::kTagBidValue)).x;
+    EXPECT_LT(down, value);
+    EXPECT_LT(value, up);
+    EXPECT_NEAR(value, centreOf(frame).x, 1.0f);
+    EXPECT_NEAR(up - value, value - down, 1.0f);
+  }
   tap(bidArrow(table, CMD_BID_DOWN));
   EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 13);
   EXPECT_EQ(bidValueText(table), "13");
@@ -57,6 +71,9 @@ TEST_F(TableFlow, ArrowsWrapTheNilQuestionGoesBackAndConfirmingStartsPlay) {
   engine::Node* frame = table->getChildByTag(Game::kTagBidFrame);
   ASSERT_NE(frame, nullptr);
   EXPECT_NE(frame->getChildByTag(Game::kTagBidQuestion), nullptr);
+  // The arrows rest while the question is open.
+  tap(bidArrow(table, CMD_BID_UP));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
   tap(table->getBackButton());
   EXPECT_EQ(g().step, 1);
   EXPECT_EQ(frame->getChildByTag(Game::kTagBidQuestion), nullptr);
@@ -87,15 +104,18 @@ TEST_F(TableFlow, CommandsAreRefusedWhilePausedWhileTheSeatsActAndOnceLeaving) {
   Game* table = newTable(kLandscape);
   // Paused by a dialog on top: nothing is taken, and the cards stay off during bidding when it resumes.
   table->pause(true);
+  EXPECT_FALSE(table->getLayerMenu()->isEnabled());
   EXPECT_FALSE(table->command(CMD_BID_UP, nullptr));
   EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
   table->pause(false);
+  EXPECT_TRUE(table->getLayerMenu()->isEnabled());
   EXPECT_FALSE(table->getCardsMenu()->isEnabled());
   EXPECT_TRUE(table->command(CMD_BID_UP, nullptr));
   EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 1);
 
   tap(table->getSelectButton());
   ASSERT_TRUE(playUntil(table, [&] { return table->isMoveNow(); }));
+  EXPECT_TRUE(table->isWaitingOpponents());
   // While the computer seats act only the reserved numbers pass.
   EXPECT_FALSE(table->command(CMD_SCROLL, nullptr));
   EXPECT_FALSE(table->isHistoryShown());
@@ -148,6 +168,12 @@ TEST_F(TableFlow, TheGameEndsWithTheGameOverDialogAndLeavesNoSavedGame) {
   EXPECT_EQ(Profile::winsCount, margin > 0 ? 1 : 0);
   EXPECT_EQ(Profile::roundsTotal, Profile::handsPlayed);
   EXPECT_EQ(Profile::roundsCurrent, Profile::roundsTotal);
+  EXPECT_TRUE(table->getCardsMenu()->getChildren().empty());
+  EXPECT_TRUE(table->isWaitingOpponents()) << "the clocks stop with the game";
+  frames(2);
+  const std::string scores = apptest::readFile(dataDir_ + "/scores.bin");
+  EXPECT_NE(scores.find("best_scores"), std::string::npos);
+  EXPECT_EQ(scores.find("g_exist"), std::string::npos);
 }
 
 // The time from a card's choice to the turn counter moving on, and from the fourth card to the page.
@@ -253,6 +279,14 @@ TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   EXPECT_NE(g().score_we, 0);
   EXPECT_EQ(table->getChildByTag(Game::kTagResults), nullptr);
   EXPECT_NE(table->getChildByTag(Game::kTagBidFrame), nullptr);
+  // The new round's plates: the human's bid and every trick count blank, the bottom seat marked.
+  engine::Sprite* bottom = table->getPlayerNode(PLAYER_BOTTOM);
+  EXPECT_EQ(static_cast<engine::Label*>(bottom->getChildByTag(Game::kTagSeatBid))->getString(), " ");
+  for (PlayerType seat : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT, PLAYER_BOTTOM})
+    EXPECT_EQ(static_cast<engine::Label*>(table->getPlayerNode(seat)->getChildByTag(Game::kTagSeatTricks))->getString(),
+              GameApp::str(TEXT_TRICKS));
+  EXPECT_EQ(bottom->getName(), "player_pd_select_3.png");
+  EXPECT_EQ(table->getPlayerNode(PLAYER_LEFT)->getName(), "player_lr_3.png");
 }
 
 TEST_F(TableFlow, HistoryPagesThroughTheTricksAndTheLiveTable) {
@@ -303,6 +337,10 @@ TEST_F(TableFlow, BackLeavesWithTheGameSavedAndItContinuesMidTrick) {
   EXPECT_EQ(menuScenes(), 1);
   frames(2);
   EXPECT_EQ(game, nullptr);
+  EXPECT_EQ(std::find(PauseDelegate::pauseVector.begin(), PauseDelegate::pauseVector.end(),
+                      static_cast<PauseDelegate*>(table)),
+            PauseDelegate::pauseVector.end())
+      << "a table gone from the screen left the pause list";
 
   ASSERT_TRUE(reloadSaved());
   // The human's turn as it was, before the advance greyed the cards it may not play.
@@ -327,6 +365,9 @@ TEST_F(TableFlow, BackLeavesWithTheGameSavedAndItContinuesMidTrick) {
 
   Game* again = openTable();
   ASSERT_NE(again, nullptr);
+  for (PlayerType seat : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT, PLAYER_BOTTOM})
+    EXPECT_EQ(static_cast<engine::Label*>(again->getPlayerNode(seat)->getChildByTag(Game::kTagSeatBid))->getString(),
+              GameApp::str(TEXT_BID) + " " + std::to_string(g().players[seat].bid));
   // The two cards already played lie on the table again and the human is to play.
   for (PlayerType seat : {Game::getPrevPlayer(PLAYER_BOTTOM), Game::getOppositePlayer(PLAYER_BOTTOM)}) {
     const CardState* c = Game::getTableCard(seat);
@@ -345,6 +386,13 @@ TEST_F(TableFlow, ContinuingInBiddingAndAfterTheRoundReopensTheirViews) {
   EXPECT_EQ(g().step, 1);
   Game* bidding = openTable();
   EXPECT_NE(bidding->getChildByTag(Game::kTagBidFrame), nullptr);
+  // Round 0 opens with the human: the others have not bid and show nothing; the human's 0 shows.
+  for (PlayerType seat : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT})
+    EXPECT_EQ(static_cast<engine::Label*>(bidding->getPlayerNode(seat)->getChildByTag(Game::kTagSeatBid))->getString(),
+              " ");
+  EXPECT_EQ(
+      static_cast<engine::Label*>(bidding->getPlayerNode(PLAYER_BOTTOM)->getChildByTag(Game::kTagSeatBid))->getString(),
+      GameApp::str(TEXT_BID) + " 0");
   bidOne(bidding);
   ASSERT_TRUE(playUntil(bidding, [&] { return bidding->getChildByTag(Game::kTagResults) != nullptr; }));
 
