@@ -81,8 +81,8 @@ Game::~Game() {
       for (CardState& c : page.cards) c.node = nullptr;
     game = nullptr;
   }
+  // The pause list is left by the pause base's own destructor.
   if (tableEvents == this) tableEvents = nullptr;
-  pauseVectorRemoveThis();
 }
 
 void Game::start(float) {
