@@ -169,8 +169,8 @@ int runProgram(const Options& options, const std::string& executableDir) {
     if (engine::Scene* table = createTableScene()) {
       engine::Director::getInstance()->replaceScene(table);
     } else {
-      std::fprintf(stderr, "spades: --start table: the table is not built yet\n");
-      status = kExitUsage;
+      std::fprintf(stderr, "spades: --start table: the table could not be built\n");
+      status = kExitFailure;
     }
   }
   std::optional<RobotUser> robot;

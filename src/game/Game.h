@@ -1,13 +1,157 @@
 #pragma once
-// The table: the rules of the game in progress (GameRules, with the one GameState gstate) and its saved form.
-// The table's presentation joins this class later; for now it holds the saved game only.
+// The table: the layer of the table scene over the rules of the game in progress (GameRules, with the one
+// GameState gstate, which outlives the table), its presentation and its saved form.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/EngineFwd.h"
+#include "engine/Types.h"
 #include "game/rules/GameRules.h"
+#include "game/rules/TableEvents.h"
+#include "ui/Layer1.h"
 
-class Game : public GameRules {
+class Menu2;
+class MenuItemImageZoom;
+class MenuItemImageZoom2;
+
+class Game : public Layer1, public GameRules, public TableEvents {
  public:
+  // Tags of the table's nodes; a hidden table button carries kTagHiddenButton, which no command handles.
+  static constexpr int kTagHiddenButton = 1009;
+  static constexpr int kTagSeatName = 1012;
+  static constexpr int kTagSeatBid = 1013;
+  static constexpr int kTagSeatTricks = 1014;
+  static constexpr int kTagBidFrame = 1015;
+  static constexpr int kTagBidValue = 1016;
+  static constexpr int kTagBidQuestion = 1017;
+  static constexpr int kTagResults = 1018;
+  static constexpr int kTagHistoryPage = 1019;
+  static constexpr int kTagResizeCover = 38947875;
+
+  // The fixed rhythm of the table, in seconds.
+  static constexpr float kRaiseSeconds = 0.2f;
+  static constexpr float kTableMoveSeconds = 0.28f;
+  static constexpr float kLandingSlackSeconds = 0.05f;
+  static constexpr float kSweepDelaySeconds = 0.3f;
+  static constexpr float kHandOverDelaySeconds = 0.25f;
+  static constexpr float kResizeRetrySeconds = 0.3f;
+
+  // Lifecycle (Game.cpp)
+  // A scene holding a new table; null (and game cleared) when the table cannot be built.
+  static engine::Scene* scene(int unused);
+  static Game* create(int unused);
+  using engine::Layer::init;
+  bool init(int unused);
+  void start(float dt) override;
+  void think(float dt) override;
+  bool command(CommandType type, MenuItemImageZoom* item) override;
+  bool procLayer(ProcLayerType type, int value) override;
+  void pause(bool paused) override;
+  SceneType getSceneType() override { return SCENE_GAME; }
+  bool isMoveNow() const { return moveNow; }
+
+  // What the rules tell the table (Game.cpp)
+  void requestThink() override { thinkRequest = true; }
+  void roundEnded() override;
+  void roundClearing() override;
+  void historyCleared() override;
+  void roundDealt() override;
+  void roundCounted(bool final) override;
+
+  // Round flow (GameFlow.cpp)
+  void thinkPlayerTurnCurrent();
+  void thinkPlayer(PlayerType player);
+  void opponentsBegin();
+  void opponentsEnd();
+  void animateCardToTableEndInner(int index, PlayerType player);
+  void animateCardsOutToPlayerEndInner(PlayerType winner);
+  // Confirming the round's results: the scores are added, then the next round or the game's end.
+  void confirmRound();
+
+  // Table scene (GameTable.cpp)
+  void initUI();
+  engine::Sprite* getPlayerNode(PlayerType player) const;
+  void setPlayerNode(engine::Sprite* sprite, PlayerType player);
+  // false: the seat in turn is highlighted; true: the bottom seat.
+  void updatePlayerUI(bool bottom);
+  void selectPlayerUI(PlayerType player);
+  void setSelectButton(bool shown, int textId);
+  void setBackButton(bool shown, int textId);
+  void autoButtonsStates();
+  void autoFramesStates();
+  void resize() override;
+  void doResize();
+
+  // Hand layout and card motion (GameHand.cpp)
+  void initPlayerHandUI();
+  void makeCards();
+  void makeOpponentCard(PlayerType player, int index);
+  void moveCardsGetPositions(std::vector<engine::Vec2>& points, bool all);
+  void moveCardsGetPositionsPortret(std::vector<engine::Vec2>& points, bool all);
+  void moveCards();
+  void moveCardsAdjust(bool animate);
+  bool moveCardsCheck(bool animate);
+  void updateCardsOnTable();
+  bool moveCard(engine::Node* node, CardPositions position, bool row, bool animate);
+  bool moveCard(CardState& card, CardPositions position, bool animate);
+  void setCardEnabled(CardState& card, bool enabled, bool animate);
+  void activateCards();
+  void updateCards();
+  void enableCards(bool enabled);
+  void removeCard(CardState& card);
+  void removeCardsAll();
+  void removeAwayCardsAll();
+  static CardPositions getPositionCardAway(PlayerType player);
+  engine::Vec2 getCardPoint(CardPositions position, bool row, engine::Vec2 current) const;
+  static float moveCardGetAnimationTime(CardPositions position);
+  float animateCardToTable(int index, PlayerType player);
+  void animateCardToTableEnd(int index, PlayerType player, float delay);
+  float animateCardsOutToPlayer(PlayerType winner);
+  void animateCardsOutToPlayerEnd(PlayerType winner, float delay);
+  void pushSelect();
+  void pushBack();
+  void pushScroll();
+  bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+
+  // Bid panel (GameBidPanel.cpp)
+  void showMakeBet();
+  void showMakeBetInc(bool up);
+  void showMakeBetQuestion();
+  void confirmBid();
+  void updateBid(int bid, PlayerType player, bool blank) override;
+  void updateTrick(int tricks, PlayerType player, bool blank);
+  void updateBids(bool blank);
+  void updateTricks(bool blank);
+  void updateBidsInited();
+
+  // Score sheet and history (GameResults.cpp)
+  void showGameResults();
+  void showHistory(bool open);
+  void showHistoryInc(bool forward);
+  void showHistoryUpdate();
+
+  // Read by tests and the robot user.
+  bool isAnimating() const { return animating; }
+  bool isWaitingOpponents() const { return waitingOpponents; }
+  bool isHistoryShown() const { return historyShown; }
+  int getHistoryPage() const { return historyPage; }
+  bool hasThinkRequest() const { return thinkRequest; }
+  Menu2* getCardsMenu() const { return cardsMenu; }
+  MenuItemImageZoom2* getSelectButton() const { return selectButton; }
+  MenuItemImageZoom2* getBackButton() const { return backButton; }
+  MenuItemImageZoom2* getScrollButton() const { return scrollButton; }
+  MenuItemImageZoom2* getHistoryArrow(bool next) const { return next ? historyNext : historyPrev; }
+  float getCardHeight() const { return cardHeight; }
+  float getCardWidth() const { return cardWidth; }
+  float getHandY() const { return handY; }
+  float getHandYLow() const { return handYLow; }
+  float getUpperRowY() const { return upperRowY; }
+  float getTextHeight() const { return textHeight; }
+
   // Saved game (GameSave.cpp). The record is gstate itself, so "no record" and "an emptied record" are the
   // same state: a fresh GameState with exist false.
   static bool saveIsExist();  // gstate holds a started or loaded game
@@ -22,8 +166,87 @@ class Game : public GameRules {
   // False when the document holds a saved game ("g_exist" true) that fails them.
   static bool saveFromJson(const engine::JsonItem& json);
 
+  // The deal's generator beside the saved game (GameDeal.cpp), in "deal.json" of our own.
+  // A new game: the generator seeded (the fixed seed, else the clock), nothing drawn yet.
+  static void dealStart();
+  // One more deal has been drawn.
+  static void dealDrawn();
+  // A continued game: the generator reseeded from "deal.json" with the deals already drawn skipped; false
+  // (nothing changed) when the document is missing or unreadable.
+  static bool dealResume();
+  // Writes "deal.json" for the game in progress; called with every write of the scores store.
+  static bool dealSaveReal();
+  static uint32_t dealSeed;
+  static int32_t dealsDrawn;
+
   // The saved-game fragment of the last save: field lines without the document's braces.
   static std::string gstate_save;
   // The table plays an online game, which is never saved.
   static bool isMultiplayer;
+  // In an online game this device deals and runs the computer seats; true outside online games.
+  static bool isMultiplayerServer;
+  // The final totals of the last finished game, for the game-over dialog.
+  static int end_score_we;
+  static int end_score_them;
+
+ protected:
+  Game() = default;
+  ~Game() override;
+
+ private:
+  // Table scene helpers (GameTable.cpp)
+  void placePanels(float s);
+  void placeHandRows();
+  void makeSeatTexts();
+  void showResizeCover();
+  // The side of the screen a seat's cards come from and go to.
+  engine::Vec2 offscreenPoint(PlayerType player) const;
+  // Runs the function after the delay on the table layer.
+  void after(float seconds, std::function<void()> function, int tag = -1);
+  // Both stores' save requests, after the saved game's fragment has been rebuilt.
+  static void saveGameAndScores();
+
+  bool tableStarted = false;
+  bool tablePaused = false;
+  bool moveNow = false;
+  bool thinkRequest = false;
+  bool animating = false;
+  bool waitingOpponents = false;
+  bool historyShown = false;
+  bool autoSelect = false;
+  bool autoPlay = false;
+  bool timersStopped = false;
+  bool inBackground = false;
+  bool resizing = false;
+  bool resizeWaiting = false;  // a retry of resize is under way
+  double backgroundSince = 0;
+  int pendingGameState = -1;
+  float turnTime = 0;
+  float turnTimeLimit = 30;
+  float opponentTime = 0;
+  int savedStep = 0;
+  int historyPage = 0;
+
+  engine::Node* tableNode = nullptr;
+  Menu2* cardsMenu = nullptr;
+  engine::Sprite* backgroundSprite = nullptr;
+  engine::Sprite* titleSprite = nullptr;
+  MenuItemImageZoom2* backButton = nullptr;
+  MenuItemImageZoom2* selectButton = nullptr;
+  MenuItemImageZoom2* scrollButton = nullptr;
+  MenuItemImageZoom2* historyPrev = nullptr;
+  MenuItemImageZoom2* historyNext = nullptr;
+  engine::Sprite* leftPanel = nullptr;
+  engine::Sprite* rightPanel = nullptr;
+  engine::Sprite* topPanel = nullptr;
+  engine::Sprite* bottomPanel = nullptr;
+  engine::Size bannerMargin;
+  engine::Size arrowSize;
+  float textHeight = 0;
+  float cardHeight = 0;
+  float cardWidth = 0;
+  float handY = 0;
+  float handYLow = 0;
+  float upperRowY = 0;
+  float upperRowYLow = 0;
 };

@@ -72,7 +72,9 @@ bool Scores::saveReal() {
   addIntToJson(doc, "lastRewardMpTournamentId", lastRewardMpTournamentId);
   Game::saveToJson(doc);
   addJsonEnd(doc);
-  return save(doc, kScoresFile, loadMutex);
+  if (!save(doc, kScoresFile, loadMutex)) return false;
+  // The saved game's generator goes beside it, so that a continued game deals on as this one would.
+  return Game::dealSaveReal();
 }
 
 int Scores::saveBestScore(int result) {

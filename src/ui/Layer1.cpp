@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
+#include "game/Game.h"
 #include "platform/PlatformCalls.h"
 #include "storage/PendingSaves.h"
 #include "storage/Profile.h"
@@ -27,9 +28,9 @@ uint64_t Layer1::nextRegistrySerial = 0;
 
 namespace {
 
-// The consent screen, the main menu and the table are built by their own screens; until a screen exists
-// its kind has no scene and a switch to it does nothing.
-engine::Scene* builtInSceneFactory(SceneType) { return nullptr; }
+// The consent screen and the main menu are built by their own screens; until a screen exists its kind has
+// no scene and a switch to it does nothing.
+engine::Scene* builtInSceneFactory(SceneType type) { return type == SCENE_GAME ? Game::scene(0) : nullptr; }
 
 Layer1::SceneFactory sceneFactory = builtInSceneFactory;
 

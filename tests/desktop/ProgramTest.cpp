@@ -120,7 +120,7 @@ TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(dataDir_));
 }
 
-// What needs the table or the window, which the program does not have yet.
+// What needs the menu screens or the window, which the program does not have yet.
 struct NotYetCase {
   const char* name;
   std::vector<std::string> args;
@@ -128,7 +128,6 @@ struct NotYetCase {
 };
 
 const NotYetCase kNotYetCases[] = {
-    {"StartAtTheTable", {"--headless", "--start", "table"}, "--start table: the table is not built yet"},
     {"SelfPlay", {"--self-play"}, "--self-play: the robot user has no plan"},
     {"Window", {"--frames", "1"}, "the window is not built yet"},
 };

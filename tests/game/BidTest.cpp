@@ -88,6 +88,64 @@ TEST_F(ComputerBidLabel, ShownForComputerSeatsOnlyAndNotForNil) {
   EXPECT_EQ(seat(PLAYER_RIGHT).bid, 0);
 }
 
+// The order of bidding by the round's opener: who bids before the human, who after, in which order.
+struct OrderCase {
+  const char* name;
+  PlayerType opener;
+  const char* before;  // seats by number, in the order they bid
+  const char* after;
+};
+
+const OrderCase kOrders[] = {
+    {"BottomOpensAllBidAfter", PLAYER_BOTTOM, "", "0 1 2 "},
+    {"LeftOpensAllBidBefore", PLAYER_LEFT, "0 1 2 ", ""},
+    {"TopOpensLeftBidsAfter", PLAYER_TOP, "1 2 ", "0 "},
+    {"RightOpensLeftAndTopBidAfter", PLAYER_RIGHT, "2 ", "0 1 "},
+};
+
+class BidOrderLog : public TableEvents {
+ public:
+  std::string log;
+  void updateBid(int, PlayerType seat, bool) override { log += std::to_string(seat) + " "; }
+};
+
+class BiddingOrder : public RulesFixture, public testing::WithParamInterface<OrderCase> {};
+
+TEST_P(BiddingOrder, SeatsBidAroundTheHuman) {
+  const OrderCase& c = GetParam();
+  // Hands that bid a number, so that every bid reaches the label.
+  for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT, PLAYER_BOTTOM}) {
+    hand(p, "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS");
+    seat(p).bid = -1;
+  }
+  seat(PLAYER_BOTTOM).bid = 0;
+  g().turn = c.opener;
+  BidOrderLog log;
+  GameRules::tableEvents = &log;
+  const int before = GameRules::bidSeatsBeforeHuman();
+  EXPECT_EQ(log.log, c.before);
+  EXPECT_EQ(GameRules::isBiddingComplete(), before == 3);
+  log.log.clear();
+  const int after = GameRules::bidSeatsAfterHuman();
+  EXPECT_EQ(log.log, c.after);
+  EXPECT_EQ(before + after, 3);
+  EXPECT_TRUE(GameRules::isBiddingComplete());
+  // Nobody bids twice.
+  EXPECT_EQ(GameRules::bidSeatsBeforeHuman() + GameRules::bidSeatsAfterHuman(), 0);
+  GameRules::tableEvents = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, BiddingOrder, testing::ValuesIn(kOrders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComputerBidLabel, ComputedBidChangesNothing) {
+  hand(PLAYER_TOP, "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS");
+  seat(PLAYER_TOP).bid = -1;
+  const GameState before = g();
+  EXPECT_EQ(GameRules::computeBid(PLAYER_TOP), 4);
+  EXPECT_EQ(g(), before);
+}
+
 TEST_F(ComputerBidLabel, SeatOutOfRangeBidsNothing) {
   EXPECT_EQ(GameRules::thinkPlayerBid(PlayerType(4)), -1);
   EXPECT_EQ(GameRules::thinkPlayerBid(PlayerType(-2)), -1);

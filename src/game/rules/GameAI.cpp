@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "game/rules/CardMasks.h"
 #include "game/rules/GameRules.h"
@@ -442,38 +443,42 @@ class Decision {
   bool allFollow = true, allFollow2 = true;
 };
 
-}  // namespace
-
-int GameRules::thinkPlayerBid(PlayerType player) {
-  if (!isSeat(player)) return -1;
-  PlayerState& me = gstate.players[player];
-  const auto& hand = me.hand;
-
+// A Nil hand: at most three spades, no king or ace, and every suit's lowest card 7 or lower, its
+// second-lowest a jack or lower, and so on.
+bool isNilHand(const std::vector<CardState>& hand) {
   int spades = 0;
   bool honour = false;
   for (const CardState& c : hand) {
     if (c.suit == SUIT_SPADES) ++spades;
     if (c.value == VALUE_KING || c.value == VALUE_ACE) honour = true;
   }
-
-  if (spades <= 3 && !honour) {
-    // Every suit's lowest card must be 7 or lower, its second-lowest a jack or lower, and so on.
-    bool fails = false;
-    for (const CardState& c : hand) {
-      if (!isCard(c.suit, c.value)) continue;
-      int k = 1;
-      for (const CardState& o : hand)
-        if (o.suit == c.suit && o.value < c.value) ++k;
-      if ((c.value - 2) / k > std::max(3, 6 - k)) {
-        fails = true;
-        break;
-      }
-    }
-    if (!fails) {
-      me.bid = 0;
-      return 0;
-    }
+  if (spades > 3 || honour) return false;
+  for (const CardState& c : hand) {
+    if (!isCard(c.suit, c.value)) continue;
+    int k = 1;
+    for (const CardState& o : hand)
+      if (o.suit == c.suit && o.value < c.value) ++k;
+    if ((c.value - 2) / k > std::max(3, 6 - k)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int GameRules::thinkPlayerBid(PlayerType player) {
+  if (!isSeat(player)) return -1;
+  const int b = computeBid(player);
+  gstate.players[player].bid = b;
+  // A Nil is kept off the label until the bidding is over.
+  const bool nil = isNilHand(gstate.players[player].hand);
+  if (player != PLAYER_BOTTOM && !nil && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
+  return b;
+}
+
+int GameRules::computeBid(PlayerType player) {
+  if (!isSeat(player)) return -1;
+  const auto& hand = gstate.players[player].hand;
+  if (isNilHand(hand)) return 0;
 
   int points = 50;
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
@@ -507,11 +512,34 @@ int GameRules::thinkPlayerBid(PlayerType player) {
   const int prev = bidOrZero(getPrevPlayer(player));
   b = std::min(b, kHandSize - partner);
   if (b > kHandSize - (partner + next + prev) && b > 1) b -= 1;
-  b = std::max(b, 0);
+  return std::max(b, 0);
+}
 
-  me.bid = b;
-  if (player != PLAYER_BOTTOM && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
-  return b;
+int GameRules::bidSeatsBeforeHuman() {
+  int bids = 0;
+  // At most three steps: a damaged turn still reaches the human through getNextPlayer.
+  for (PlayerType p = gstate.turn; p != PLAYER_BOTTOM; p = getNextPlayer(p)) {
+    if (gstate.players[p].bid != -1) continue;
+    thinkPlayerBid(p);
+    ++bids;
+  }
+  return bids;
+}
+
+int GameRules::bidSeatsAfterHuman() {
+  int bids = 0;
+  for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT}) {
+    if (gstate.players[p].bid != -1) continue;
+    thinkPlayerBid(p);
+    ++bids;
+  }
+  return bids;
+}
+
+bool GameRules::isBiddingComplete() {
+  for (const PlayerState& p : gstate.players)
+    if (p.bid == -1) return false;
+  return true;
 }
 
 int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list) {

@@ -73,17 +73,24 @@ void GameRules::thinkPlayerCard(PlayerType player) {
     thinkPlayerTurnNext();
     return;
   }
-
-  CardIndexList list;
-  thinkPlayableCards(list, player);
-  if (list.size() >= 2)
-    p.card_id = thinkPlayerCardInner(player, list);
-  else if (list.size() == 1)
-    p.card_id = list[0];
-  if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) p.card_id = 0;
-
+  p.card_id = chooseCard(player);
   markPlayed(p.hand[p.card_id]);
   requestThink();
+}
+
+int GameRules::chooseCard(PlayerType player) {
+  if (!isSeat(player)) return -1;
+  const PlayerState& p = gstate.players[player];
+  if (p.hand.empty()) return -1;
+  CardIndexList list;
+  thinkPlayableCards(list, player);
+  // A single legal card is played as it is; a choice that is not a hand index falls back to the first card.
+  int id = p.card_id;
+  if (list.size() >= 2)
+    id = thinkPlayerCardInner(player, list);
+  else if (list.size() == 1)
+    id = list[0];
+  return id >= 0 && id < static_cast<int>(p.hand.size()) ? id : 0;
 }
 
 int GameRules::pushCard(engine::Node* node) {

@@ -61,6 +61,8 @@ class GameRules {
   static void thinkPlayableCards(CardIndexList& list, PlayerType player);
   // Chooses the seat's card with the computer rules and marks it played; requests the advance.
   static void thinkPlayerCard(PlayerType player);
+  // The hand index thinkPlayerCard would choose for the seat now, changing nothing; -1 for an empty hand.
+  static int chooseCard(PlayerType player);
   // The human's card drawn by node goes to the table; its order id, or -1 when node is not a bottom card.
   static int pushCard(engine::Node* node);
   // A card has landed: count it and pass the turn on while the trick is open.
@@ -83,6 +85,16 @@ class GameRules {
   // Bidding and card choice (GameAI.cpp). Deterministic; nothing is drawn from the generator.
   // Stores and returns the seat's computer bid; -1 for a seat out of range.
   static int thinkPlayerBid(PlayerType player);
+  // The bid thinkPlayerBid would store for the seat now, changing nothing.
+  static int computeBid(PlayerType player);
+  // The order of bidding, shared by the table and the rules-only driver. The seats from the opener (turn) up
+  // to the human that have not bid yet bid now; the number of bids made.
+  static int bidSeatsBeforeHuman();
+  // After the human's bid: every seat still without a bid bids, in seat order (exactly the seats after the
+  // human in the order of play); the number of bids made.
+  static int bidSeatsAfterHuman();
+  // No seat is still waiting to bid.
+  static bool isBiddingComplete();
   // Hand index of the card the seat plays from the legal indexes; -1 when none of them is valid.
   static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list);
   // Control value: >= 0 when no card outside the seat's hand can beat the card in its suit.

@@ -30,21 +30,13 @@ CardPositions awayPosition(PlayerType winner) {
 // computer bid for the bottom seat), then every seat still without a bid in seat order.
 void playBidding(SelfPlaySummary& summary, const SelfPlay::SaveMoment& atSave) {
   GameState& g = R::gstate;
-  for (PlayerType p = g.turn; p != PLAYER_BOTTOM; p = R::getNextPlayer(p)) {
-    if (g.players[p].bid != -1) continue;
-    R::thinkPlayerBid(p);
-    ++summary.decisions;
-  }
+  summary.decisions += R::bidSeatsBeforeHuman();
   g.players[PLAYER_BOTTOM].bid = 0;
   g.step = 1;
   reportSave(atSave);
   R::thinkPlayerBid(PLAYER_BOTTOM);
   ++summary.decisions;
-  for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT}) {
-    if (g.players[p].bid != -1) continue;
-    R::thinkPlayerBid(p);
-    ++summary.decisions;
-  }
+  summary.decisions += R::bidSeatsAfterHuman();
   g.step = 4;
   reportSave(atSave);
 }

@@ -110,11 +110,14 @@ void Transcript::appendResult(std::string& out, GameSide side, const GameResult&
 }
 
 void Transcript::appendEnd(std::string& out) {
-  const GameState& g = GameRules::gstate;
+  appendEnd(out, GameRules::gstate.score_we, GameRules::gstate.score_them);
+}
+
+void Transcript::appendEnd(std::string& out, int scoreWe, int scoreThem) {
   out += "end";
-  appendField(out, "we", g.score_we);
-  appendField(out, "them", g.score_them);
+  appendField(out, "we", scoreWe);
+  appendField(out, "them", scoreThem);
   out += " winner=";
-  out += sideName(GameRules::getGameWinner());
+  out += sideName(GameRules::getGameWinner(scoreWe, scoreThem));
   out += '\n';
 }

@@ -23,4 +23,6 @@ class Transcript {
   static void appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick);
   static void appendResult(std::string& out, GameSide side, const GameResult& result);
   static void appendEnd(std::string& out);
+  // The same for the given totals, once the game's record is gone.
+  static void appendEnd(std::string& out, int scoreWe, int scoreThem);
 };

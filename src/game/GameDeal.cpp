@@ -1,0 +1,63 @@
+// The deal's generator beside the saved game: the seed a game's deals come from and how many deals it has
+// drawn, kept in "deal.json" so that a continued game deals on exactly as the uninterrupted one would.
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "engine/Json.h"
+#include "game/Game.h"
+#include "game/rules/Mt19937.h"
+#include "storage/AtomicFile.h"
+#include "storage/Scores.h"
+
+uint32_t Game::dealSeed = 0;
+int32_t Game::dealsDrawn = 0;
+
+namespace {
+
+constexpr const char* kDealFile = "deal.json";
+// Far more deals than any game reaches; a larger count is a damaged document, not a long game.
+constexpr int32_t kMaxDeals = 100000;
+
+}  // namespace
+
+void Game::dealStart() {
+  dealSeed = GameApp::randomSeed();
+  Mt19937::seed(dealSeed);
+  dealsDrawn = 0;
+}
+
+void Game::dealDrawn() { ++dealsDrawn; }
+
+bool Game::dealResume() {
+  std::ifstream in(GameApp::getDocFullPath(kDealFile), std::ios::binary);
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::unique_ptr<engine::JsonDoc> doc = engine::JsonDoc::parse(text.str());
+  if (!doc || !doc->root().isObject()) return false;
+  int64_t seed = -1;
+  int32_t deals = -1;
+  Scores::getInt64FromJson(doc->root(), "seed", -1, seed);
+  Scores::getIntFromJson(doc->root(), "deals", -1, deals);
+  if (seed < 0 || seed > int64_t{UINT32_MAX} || deals < 0 || deals > kMaxDeals) return false;
+  dealSeed = static_cast<uint32_t>(seed);
+  dealsDrawn = deals;
+  Mt19937::seed(dealSeed);
+  // The draws already made are made again on a scratch record, whatever a deal draws.
+  const GameState kept = gstate;
+  for (int32_t i = 0; i < deals; ++i) initPlayers();
+  gstate = kept;
+  return true;
+}
+
+bool Game::dealSaveReal() {
+  if (isMultiplayer || !saveIsExist()) return true;
+  std::string doc;
+  Scores::addJsonBegin(doc);
+  Scores::addInt64ToJson(doc, "seed", dealSeed);
+  Scores::addIntToJson(doc, "deals", dealsDrawn);
+  Scores::addJsonEnd(doc);
+  return AtomicFile::replace(GameApp::getDocFullPath(kDealFile), doc);
+}
