@@ -19,6 +19,7 @@
 #include "engine/Texture.h"
 #include "game/Game.h"
 #include "game/rules/SelfPlay.h"
+#include "support/ParamName.h"
 #include "ui/CommandType.h"
 
 using desktoptest::ProgramRun;
@@ -94,8 +95,8 @@ TEST_P(TableSelfPlay, TranscriptEqualsTheRulesOnlyGameAndTheProfileCountsIt) {
   EXPECT_EQ(profile.getInt("loseCount", -1), won ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TableSelfPlay, testing::ValuesIn(kGames), [](const auto& info) {
-  return "Seed" + std::to_string(info.param.seed) + "Difficulty" + std::to_string(info.param.difficulty);
+INSTANTIATE_TEST_SUITE_P(Seeds, TableSelfPlay, testing::ValuesIn(kGames), [](const auto& test) {
+  return "Seed" + std::to_string(test.param.seed) + "Difficulty" + std::to_string(test.param.difficulty);
 });
 
 struct ShotCase {
@@ -193,7 +194,6 @@ TEST_P(TableShot, DumpHoldsTheTableAndThePictureDrawsIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TableShot, testing::ValuesIn(kShots),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TableShot, testing::ValuesIn(kShots), testsupport::ParamName());
 
 }  // namespace

@@ -135,8 +135,7 @@ TEST_P(BiddingOrder, SeatsBidAroundTheHuman) {
   GameRules::tableEvents = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Openers, BiddingOrder, testing::ValuesIn(kOrders),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Openers, BiddingOrder, testing::ValuesIn(kOrders), testsupport::ParamName());
 
 TEST_F(ComputerBidLabel, ComputedBidChangesNothing) {
   hand(PLAYER_TOP, "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS");

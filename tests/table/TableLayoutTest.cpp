@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "support/ParamName.h"
 #include "support/rules/Cards.h"
 #include "table/TableFixture.h"
 #include "ui/NodeHelpers.h"
@@ -70,8 +71,7 @@ TEST_P(TableLayout, PanelsAndHandRowsStandWhereTheTableSays) {
     EXPECT_NEAR(getHeight(c.node), table->getCardHeight(), kTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TableLayout, testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, TableLayout, testing::ValuesIn(kScreens), testsupport::ParamName());
 
 class HandLayout : public TableFixture {
  protected:
@@ -138,7 +138,6 @@ TEST_P(HandSplit, PortraitRowsSplitBetweenWholeSuits) {
   for (size_t i = 0; i < upper.size(); ++i) EXPECT_TRUE(hand[i].row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hands, HandSplit, testing::ValuesIn(kSplits),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hands, HandSplit, testing::ValuesIn(kSplits), testsupport::ParamName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/View.h"
 #include "engine/backend/null/NullRenderBackend.h"
 #include "engine/backend/sdl/SdlRenderBackend.h"
+#include "support/ParamName.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -126,7 +127,6 @@ TEST_P(TablePicture, IsNotBlankAndDrawsTheTablesParts) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TablePicture, testing::ValuesIn(kPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TablePicture, testing::ValuesIn(kPictures), testsupport::ParamName());
 
 }  // namespace
