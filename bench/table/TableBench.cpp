@@ -108,7 +108,7 @@ class TableBench {
 
 // A frame with the left seat's card in the air over a full bottom hand (round 1, opened by the left seat),
 // held there by frames of no time: the scheduler, the actions, the labels and the draw walk all run.
-void BM_TableFrameDuringPlay(benchmark::State& state) {
+void tableFrameDuringPlay(benchmark::State& state) {
   TableBench bench;
   bench.newTable();
   const GameState& g = Game::gstate;
@@ -126,9 +126,9 @@ void BM_TableFrameDuringPlay(benchmark::State& state) {
   for (auto _ : state) bench.stillFrame();
   state.counters["nodes"] = static_cast<double>(bench.nodeCount());
 }
-BENCHMARK(BM_TableFrameDuringPlay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(tableFrameDuringPlay)->Name("TableFrameDuringPlay")->Unit(benchmark::kMicrosecond);
 
-void BM_RobotGameFromTheTable(benchmark::State& state) {
+void robotGameFromTheTable(benchmark::State& state) {
   TableBench bench;
   long frames = 0;
   for (auto _ : state) {
@@ -137,6 +137,6 @@ void BM_RobotGameFromTheTable(benchmark::State& state) {
   }
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RobotGameFromTheTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(robotGameFromTheTable)->Name("RobotGameFromTheTable")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -40,8 +40,8 @@ void Game::showMakeBet() {
   if (!isMultiplayer) bidSeatsBeforeHuman();
   removeChildByTag(kTagBidFrame);
 
-  engine::Label* title = Dialog::createText(TEXT_YOUR_BID, std::string(), engine::Color3B(255, 255, 255), 1, 0, true);
-  engine::Label* value = Dialog::createText(0, "WWW", engine::Color3B(255, 0, 0), 1, 0, true);
+  engine::Label* title = Dialog::createText(TEXT_YOUR_BID, std::string(), engine::Color3B{255, 255, 255}, 1, 0, true);
+  engine::Label* value = Dialog::createText(0, "WWW", engine::Color3B{255, 0, 0}, 1, 0, true);
   const engine::MenuCallback cb = getMenuCallback();
   const engine::Size arrowWanted(-2, textHeight * 1.6f);
   MenuItemImageZoom2* down =

@@ -21,10 +21,10 @@ namespace {
 constexpr int kSheetZOrder = 12;
 constexpr int kHistoryCardZOrder = 8;
 constexpr float kFrameInset = 34;
-const engine::Color3B kWhite(255, 255, 255);
-const engine::Color3B kRed(255, 0, 0);
-const engine::Color3B kGreen(49, 255, 49);
-const engine::Color3B kBlue(115, 69, 255);
+const engine::Color3B kWhite{255, 255, 255};
+const engine::Color3B kRed{255, 0, 0};
+const engine::Color3B kGreen{49, 255, 49};
+const engine::Color3B kBlue{115, 69, 255};
 
 struct SheetRow {
   TextId label;

@@ -84,7 +84,7 @@ void Game::initUI() {
     moveNodeX(scrollButton, isLandscape ? -40.0f : -1.0f);
     arrowSize = getSize(scrollButton);
 
-    if (engine::Label* page = Dialog::createText(0, "13/13", engine::Color3B(255, 0, 0), 1, 0, true)) {
+    if (engine::Label* page = Dialog::createText(0, "13/13", engine::Color3B{255, 0, 0}, 1, 0, true)) {
       fitNodeSize(page, 0, srect.size.height * 0.055f * 1.25f, true);
       page->setAnchorPoint(engine::Vec2(0.5f, 1));
       page->setPosition(getWidth1(scrollButton) / 2, 0);
@@ -243,8 +243,8 @@ void Game::makeSeatTexts() {
     const float x = look.side ? w * 0.5f : w * 0.7f;
     const float nameY = look.side ? h * 0.45f : h * 0.85f;
     engine::Label* name = Dialog::createText(look.name, std::string(), look.colour, 1, 0, true);
-    engine::Label* bid = Dialog::createText(0, "Bid Nil", engine::Color3B(255, 255, 255), 1, 0, true);
-    engine::Label* tricks = Dialog::createText(0, "13", engine::Color3B(255, 255, 255), 1, 0, true);
+    engine::Label* bid = Dialog::createText(0, "Bid Nil", engine::Color3B{255, 255, 255}, 1, 0, true);
+    engine::Label* tricks = Dialog::createText(0, "13", engine::Color3B{255, 255, 255}, 1, 0, true);
     if (name == nullptr || bid == nullptr || tricks == nullptr) continue;
     float y = nameY;
     const std::pair<engine::Label*, int> rows[] = {{name, kTagSeatName}, {bid, kTagSeatBid}, {tricks, kTagSeatTricks}};
