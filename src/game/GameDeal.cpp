@@ -2,7 +2,7 @@
 // drawn, kept in "deal.json" so that a continued game deals on exactly as the uninterrupted one would.
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <string>
 
 #include "app/GameApp.h"
 #include "engine/Json.h"
@@ -33,9 +33,12 @@ void Game::dealDrawn() { ++dealsDrawn; }
 bool Game::dealResume() {
   std::ifstream in(GameApp::getDocFullPath(kDealFile), std::ios::binary);
   if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::unique_ptr<engine::JsonDoc> doc = engine::JsonDoc::parse(text.str());
+  // Read one byte past the stores' bound: a larger record is damaged, as a larger stored document is.
+  std::string text(Scores::kMaxDocumentBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > Scores::kMaxDocumentBytes) return false;
+  const std::unique_ptr<engine::JsonDoc> doc = engine::JsonDoc::parse(text);
   if (!doc || !doc->root().isObject()) return false;
   int64_t seed = -1;
   int32_t deals = -1;

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/rules/Mt19937.h"
+#include "storage/Scores.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -64,14 +66,17 @@ TEST_F(TableDeal, AContinuedGameDealsTheNextRoundOfTheUninterruptedOne) {
 }
 
 TEST_F(TableDeal, WithoutAReadableRecordTheTablesSeedingDeals) {
-  const char* kDamaged[] = {nullptr, "{\"seed\":\"5\",\"deals\":-1}", "{\"deals\":2}", "not json"};
-  for (const char* text : kDamaged) {
+  // A good record padded past the stores' megabyte counts as damaged, as a stored document does.
+  const std::string padded = "{\"seed\":\"5\",\"deals\":2}" + std::string(Scores::kMaxDocumentBytes, ' ');
+  const std::optional<std::string> kDamaged[] = {std::nullopt, "{\"seed\":\"5\",\"deals\":-1}", "{\"deals\":2}",
+                                                 "not json", padded};
+  for (const std::optional<std::string>& text : kDamaged) {
     const Hands round2 = continueIntoRoundTwo([&] {
       std::filesystem::remove(dealFile());
-      if (text != nullptr) std::ofstream(dealFile()) << text;
+      if (text) std::ofstream(dealFile()) << *text;
     });
     // The fixed seed stands in for the clock: the table starts its deals afresh.
-    EXPECT_EQ(round2, dealOfSeed(kSeed, 1)) << (text != nullptr ? text : "no file");
+    EXPECT_EQ(round2, dealOfSeed(kSeed, 1)) << (text ? text->substr(0, 40) : "no file");
     EXPECT_NE(round2, dealOfSeed(kSeed, 3));
     TearDown();
     SetUp();
