@@ -36,16 +36,30 @@ class TablePlatform : public TableFixture {
   platformtest::FakeJava java_;
 };
 
-TEST_F(TablePlatform, AnAdvertFollowsEverySecondRoundButNotThePlayersVeryFirst) {
+struct AdvertCase {
+  const char* name;
+  int every;  // Profile::interstitialRound, from the platform's remote settings
+  std::vector<int> shown;
+};
+
+const AdvertCase kAdverts[] = {
+    {"EverySecondRound", 2, {0, 1, 1, 2, 2}},
+    {"EveryRound", 1, {0, 1, 2, 3, 4}},
+    {"EveryThirdRound", 3, {0, 1, 1, 1, 2}},
+    // A setting of 0 cannot divide the rounds: it counts as every round.
+    {"ZeroCountsAsEveryRound", 0, {0, 1, 2, 3, 4}},
+};
+
+class TableAdvert : public TablePlatform, public testing::WithParamInterface<AdvertCase> {};
+
+TEST_P(TableAdvert, FollowsTheRoundsButNotThePlayersVeryFirst) {
   java_.booleans["canShowSmartInterstitial"] = JNI_TRUE;
-  EXPECT_EQ(advertsByRound(5), (std::vector<int>{0, 1, 1, 2, 2}));
+  Profile::interstitialRound = GetParam().every;
+  EXPECT_EQ(advertsByRound(static_cast<int>(GetParam().shown.size())), GetParam().shown);
 }
 
-TEST_F(TablePlatform, WithARoundOfOneEveryRoundButTheFirstHasItsAdvert) {
-  java_.booleans["canShowSmartInterstitial"] = JNI_TRUE;
-  Profile::interstitialRound = 1;
-  EXPECT_EQ(advertsByRound(3), (std::vector<int>{0, 1, 2}));
-}
+INSTANTIATE_TEST_SUITE_P(Settings, TableAdvert, testing::ValuesIn(kAdverts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TablePlatform, WithoutAnAdvertToShowTheCounterWaits) {
   EXPECT_EQ(advertsByRound(3), (std::vector<int>{0, 0, 0}));
