@@ -94,8 +94,8 @@ TEST_P(TableSelfPlay, TranscriptEqualsTheRulesOnlyGameAndTheProfileCountsIt) {
   EXPECT_EQ(profile.getInt("loseCount", -1), won ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TableSelfPlay, testing::ValuesIn(kGames), [](const auto& info) {
-  return "Seed" + std::to_string(info.param.seed) + "Difficulty" + std::to_string(info.param.difficulty);
+INSTANTIATE_TEST_SUITE_P(Seeds, TableSelfPlay, testing::ValuesIn(kGames), [](const auto& row) {
+  return "Seed" + std::to_string(row.param.seed) + "Difficulty" + std::to_string(row.param.difficulty);
 });
 
 struct ShotCase {
@@ -194,6 +194,6 @@ TEST_P(TableShot, DumpHoldsTheTableAndThePictureDrawsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TableShot, testing::ValuesIn(kShots),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

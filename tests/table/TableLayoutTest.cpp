@@ -71,7 +71,7 @@ TEST_P(TableLayout, PanelsAndHandRowsStandWhereTheTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TableLayout, testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class HandLayout : public TableFixture {
  protected:
@@ -139,6 +139,6 @@ TEST_P(HandSplit, PortraitRowsSplitBetweenWholeSuits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, HandSplit, testing::ValuesIn(kSplits),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

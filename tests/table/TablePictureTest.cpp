@@ -127,6 +127,6 @@ TEST_P(TablePicture, IsNotBlankAndDrawsTheTablesParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TablePicture, testing::ValuesIn(kPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

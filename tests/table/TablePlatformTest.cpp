@@ -59,7 +59,7 @@ TEST_P(TableAdvert, FollowsTheRoundsButNotThePlayersVeryFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TableAdvert, testing::ValuesIn(kAdverts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TablePlatform, WithoutAnAdvertToShowTheCounterWaits) {
   EXPECT_EQ(advertsByRound(3), (std::vector<int>{0, 0, 0}));
@@ -87,6 +87,6 @@ TEST_P(TableBanner, HandRowsStayAboveTheBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TableBanner, testing::ValuesIn(kBanners),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
