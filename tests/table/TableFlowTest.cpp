@@ -270,7 +270,8 @@ TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   }
   EXPECT_EQ(rows, expectedRows);
 
-  // A tap on the felt confirms the results.
+  // A tap on the felt confirms the results; the new deal marks the bottom seat whoever was marked before.
+  table->selectPlayerUI(PLAYER_LEFT);
   tapAt(engine::Vec2(crect.getMinX() + 5, crect.getMaxY() * 0.5f));
   EXPECT_EQ(g().round, 1);
   EXPECT_EQ(g().turn, PLAYER_LEFT);
