@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storage/Profile.h"
+#include "support/ParamName.h"
 #include "support/core/FakeJava.h"
 #include "table/TableFixture.h"
 
@@ -58,8 +59,7 @@ TEST_P(TableAdvert, FollowsTheRoundsButNotThePlayersVeryFirst) {
   EXPECT_EQ(advertsByRound(static_cast<int>(GetParam().shown.size())), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, TableAdvert, testing::ValuesIn(kAdverts),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, TableAdvert, testing::ValuesIn(kAdverts), testsupport::ParamName());
 
 TEST_F(TablePlatform, WithoutAnAdvertToShowTheCounterWaits) {
   EXPECT_EQ(advertsByRound(3), (std::vector<int>{0, 0, 0}));
@@ -86,7 +86,6 @@ TEST_P(TableBanner, HandRowsStayAboveTheBanner) {
     EXPECT_GE(c.node->getPositionY() - ch * 0.5f, app_->bannerHeight - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TableBanner, testing::ValuesIn(kBanners),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, TableBanner, testing::ValuesIn(kBanners), testsupport::ParamName());
 
 }  // namespace
