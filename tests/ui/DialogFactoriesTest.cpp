@@ -263,7 +263,7 @@ TEST_F(DialogFactories, GrowingButtonKeepsItsMinimumHeight) {
 TEST_F(DialogFactories, CaptionStylesChooseFontAndEdge) {
   const engine::Color4B walnut(0x3B, 0x2A, 0x20, 255);
   const engine::Color4B black(0, 0, 0, 255);
-  // The main button and the soft tabs have a cream face; the frame is a dark panel.
+  // The main button and the soft tabs have a cream face; the frame is a dark panel, the dummy clear.
   struct Case {
     ButtonKind kind;
     LabelStyle style;
@@ -274,10 +274,15 @@ TEST_F(DialogFactories, CaptionStylesChooseFontAndEdge) {
   for (const Case c : {Case{ButtonKind::Main, LabelStyle::Font, false, true, walnut},
                        Case{ButtonKind::Main, LabelStyle::System, true, true, walnut},
                        Case{ButtonKind::Back, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::Right, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::RightMirrored, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::Title, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::RightFlipped, LabelStyle::Font, false, true, walnut},
                        Case{ButtonKind::RightTurned, LabelStyle::System, true, true, walnut},
                        Case{ButtonKind::Main, LabelStyle::FontOutlined, false, true, black},
                        Case{ButtonKind::Back, LabelStyle::SystemOutlined, true, true, black},
                        Case{ButtonKind::Frame, LabelStyle::Font, false, false, black},
+                       Case{ButtonKind::Dummy, LabelStyle::Font, false, false, black},
                        Case{ButtonKind::Frame, LabelStyle::FontOutlined, false, true, black}}) {
     const std::string where =
         "kind " + std::to_string(static_cast<int>(c.kind)) + " style " + std::to_string(static_cast<int>(c.style));
