@@ -67,6 +67,8 @@ class Label : public Node {
   void setShadow(const Color4B& color, const Size& offset, int blur);
   void removeShadow();
   bool hasShadow() const { return hasShadow_; }
+  // The last colour given, kept while the shadow is off.
+  const Color4B& getShadowColor() const { return shadowColor_; }
   void setBold(bool bold);
   bool isBold() const { return bold_; }
   void setUnderline(bool underline);

@@ -30,56 +30,73 @@ struct ButtonLook {
   bool flipY;
   bool label;
   LabelShift shift;
+  // A light face: a white caption on it needs a dark edge to read.
+  bool cream;
 };
 
-const ButtonLook kDummyLook{"dummy.png", nullptr, {}, false, false, true, LabelShift::None};
+// The panels' dark walnut, as the edge of a caption on a cream button.
+constexpr engine::Color4B kWalnutEdge{0x3B, 0x2A, 0x20, 255};
+
+const ButtonLook kDummyLook{"dummy.png", nullptr, {}, false, false, true, LabelShift::None, false};
 
 // Indexed by the kind's number, 0..13; ButtonKind::Dummy (and anything unknown) is kDummyLook.
 const ButtonLook kButtonLooks[] = {
-    {"panel_menu_back.png", "panel_menu.png", {45, 30, 51, 22}, false, false, true, LabelShift::None},
+    {"panel_menu_back.png", "panel_menu.png", {45, 30, 51, 22}, false, false, true, LabelShift::None, true},
     {"panel_softbutton_top.png",
      "panel_softbutton_top_push.png",
      {44, 40, 56, 20},
      false,
      false,
      true,
-     LabelShift::None},
+     LabelShift::None,
+     true},
     {"panel_softbutton_top_right.png",
      "panel_softbutton_top_right_push.png",
      {44, 40, 92, 20},
      false,
      false,
      true,
-     LabelShift::Right},
+     LabelShift::Right,
+     true},
     {"panel_softbutton_top_right.png",
      "panel_softbutton_top_right_push.png",
      {44, 40, 92, 20},
      true,
      false,
      true,
-     LabelShift::Left},
-    {"panel_softbutton_top.png", "panel_softbutton_top_push.png", {44, 40, 56, 20}, false, true, true, LabelShift::Up},
+     LabelShift::Left,
+     true},
+    {"panel_softbutton_top.png",
+     "panel_softbutton_top_push.png",
+     {44, 40, 56, 20},
+     false,
+     true,
+     true,
+     LabelShift::Up,
+     true},
     {"panel_softbutton_top_right.png",
      "panel_softbutton_top_right_push.png",
      {44, 40, 92, 20},
      false,
      true,
      true,
-     LabelShift::Right},
+     LabelShift::Right,
+     true},
     {"panel_softbutton_top_right.png",
      "panel_softbutton_top_right_push.png",
      {44, 40, 92, 20},
      true,
      true,
      true,
-     LabelShift::Left},
-    {"arrow_up.png", "arrow_up_push.png", {21, 21, 57, 55}, false, false, false, LabelShift::None},
-    {"arrow_up.png", "arrow_up_push.png", {21, 21, 57, 55}, false, true, false, LabelShift::None},
-    {"arrow_right.png", "arrow_right_push.png", {24, 24, 55, 52}, true, false, false, LabelShift::None},
-    {"arrow_right.png", "arrow_right_push.png", {24, 24, 55, 52}, false, false, false, LabelShift::None},
-    {"frame.png", nullptr, {34, 34, 82, 82}, false, false, true, LabelShift::None},
-    {"scroll.png", nullptr, {}, false, false, false, LabelShift::None},
-    {"cards.png", nullptr, {20, 20, 73, 106}, false, false, false, LabelShift::None},
+     LabelShift::Left,
+     true},
+    {"arrow_up.png", "arrow_up_push.png", {21, 21, 57, 55}, false, false, false, LabelShift::None, true},
+    {"arrow_up.png", "arrow_up_push.png", {21, 21, 57, 55}, false, true, false, LabelShift::None, true},
+    {"arrow_right.png", "arrow_right_push.png", {24, 24, 55, 52}, true, false, false, LabelShift::None, true},
+    {"arrow_right.png", "arrow_right_push.png", {24, 24, 55, 52}, false, false, false, LabelShift::None, true},
+    {"frame.png", nullptr, {34, 34, 82, 82}, false, false, true, LabelShift::None, false},
+    {"scroll.png", nullptr, {}, false, false, false, LabelShift::None, false},
+    {"cards.png", nullptr, {20, 20, 73, 106}, false, false, false, LabelShift::None, false},
 };
 
 const ButtonLook& lookOf(ButtonKind kind) {
@@ -196,8 +213,12 @@ MenuItemImageZoom2* Dialog::createButton(int textId, const std::string& text, co
   if (style != LabelStyle::None) {
     const bool systemFont = style == LabelStyle::System || style == LabelStyle::SystemOutlined;
     const bool outlined = style == LabelStyle::FontOutlined || style == LabelStyle::SystemOutlined;
-    label = createText(textId, text, engine::Color3B{255, 255, 255}, fontScale, 0, outlined, false,
-                       systemFont ? "Arial" : kDefaultFont, engine::Color4B(0, 0, 0, 255), outlineScale, underline);
+    // White on cream all but vanishes: a plain caption there gets the walnut shadow and outline of the
+    // button look; the outlined styles keep their black edge wherever they are.
+    const bool walnutEdge = look.cream && !outlined;
+    const engine::Color4B edge = walnutEdge ? kWalnutEdge : engine::Color4B(0, 0, 0, 255);
+    label = createText(textId, text, engine::Color3B{255, 255, 255}, fontScale, 0, outlined || walnutEdge, false,
+                       systemFont ? "Arial" : kDefaultFont, edge, outlineScale, underline);
   }
 
   if (size.width > 0 || size.height > 0) {

@@ -260,22 +260,44 @@ TEST_F(DialogFactories, GrowingButtonKeepsItsMinimumHeight) {
   EXPECT_NEAR(item->getContentSize().height, std::max(60.0f, getHeight(captionOf(item)) + 0.8f * 60), 0.01f);
 }
 
-TEST_F(DialogFactories, CaptionStylesChooseFontAndEffects) {
+TEST_F(DialogFactories, CaptionStylesChooseFontAndEdge) {
+  const engine::Color4B walnut(0x3B, 0x2A, 0x20, 255);
+  const engine::Color4B black(0, 0, 0, 255);
+  // The main button and the soft tabs have a cream face; the frame is a dark panel, the dummy clear.
   struct Case {
+    ButtonKind kind;
     LabelStyle style;
     bool system;
-    bool outlined;
+    bool edged;
+    engine::Color4B edge;
   };
-  for (const Case c : {Case{LabelStyle::Font, false, false}, Case{LabelStyle::System, true, false},
-                       Case{LabelStyle::FontOutlined, false, true}, Case{LabelStyle::SystemOutlined, true, true}}) {
-    engine::Label* caption = captionOf(button(ButtonKind::Main, {300, 80}, c.style));
-    ASSERT_NE(caption, nullptr) << "style " << static_cast<int>(c.style);
-    EXPECT_EQ(caption->isSystemFont(), c.system) << "style " << static_cast<int>(c.style);
-    EXPECT_EQ(caption->hasShadow(), c.outlined) << "style " << static_cast<int>(c.style);
+  for (const Case c : {Case{ButtonKind::Main, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::Main, LabelStyle::System, true, true, walnut},
+                       Case{ButtonKind::Back, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::Right, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::RightMirrored, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::Title, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::RightFlipped, LabelStyle::Font, false, true, walnut},
+                       Case{ButtonKind::RightTurned, LabelStyle::System, true, true, walnut},
+                       Case{ButtonKind::Main, LabelStyle::FontOutlined, false, true, black},
+                       Case{ButtonKind::Back, LabelStyle::SystemOutlined, true, true, black},
+                       Case{ButtonKind::Frame, LabelStyle::Font, false, false, black},
+                       Case{ButtonKind::Dummy, LabelStyle::Font, false, false, black},
+                       Case{ButtonKind::Frame, LabelStyle::FontOutlined, false, true, black}}) {
+    const std::string where =
+        "kind " + std::to_string(static_cast<int>(c.kind)) + " style " + std::to_string(static_cast<int>(c.style));
+    engine::Label* caption = captionOf(button(c.kind, {300, 80}, c.style));
+    ASSERT_NE(caption, nullptr) << where;
+    EXPECT_EQ(caption->isSystemFont(), c.system) << where;
+    EXPECT_EQ(caption->hasShadow(), c.edged) << where;
     // Outline width follows the font scale: 0.7 (the default) gives 2 points.
-    EXPECT_EQ(caption->getOutlineSize(), c.outlined ? 2 : -1) << "style " << static_cast<int>(c.style);
-    EXPECT_FALSE(caption->isBold()) << "style " << static_cast<int>(c.style);
-    EXPECT_EQ(caption->getColor(), (engine::Color3B{255, 255, 255}));
+    EXPECT_EQ(caption->getOutlineSize(), c.edged ? 2 : -1) << where;
+    EXPECT_EQ(caption->getOutlineColor(), c.edge) << where;
+    if (c.edged) {
+      EXPECT_EQ(caption->getShadowColor(), c.edge) << where;
+    }
+    EXPECT_FALSE(caption->isBold()) << where;
+    EXPECT_EQ(caption->getColor(), (engine::Color3B{255, 255, 255})) << where;
   }
   EXPECT_EQ(captionOf(button(ButtonKind::Main, {300, 80}, LabelStyle::None)), nullptr);
 }
