@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "game/rules/SelfPlay.h"
 #include "support/ParamName.h"
+#include "support/engine/PictureRegions.h"
 #include "ui/CommandType.h"
 
 using desktoptest::ProgramRun;
@@ -116,25 +117,7 @@ const ShotCase kShots[] = {
 
 class TableShot : public TableProgram, public testing::WithParamInterface<ShotCase> {};
 
-// Pixels of a region that differ from its most common colour, per hundred.
-int variedPercent(const engine::Image& image, const engine::Rect& frameBox) {
-  const int x0 = std::clamp(static_cast<int>(frameBox.getMinX()), 0, image.width - 1);
-  const int x1 = std::clamp(static_cast<int>(frameBox.getMaxX()), x0 + 1, image.width);
-  const int y0 = std::clamp(static_cast<int>(frameBox.getMinY()), 0, image.height - 1);
-  const int y1 = std::clamp(static_cast<int>(frameBox.getMaxY()), y0 + 1, image.height);
-  std::map<uint32_t, int> colours;
-  int total = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-      ++colours[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]];
-      ++total;
-    }
-  }
-  int most = 0;
-  for (const auto& entry : colours) most = std::max(most, entry.second);
-  return total == 0 ? 0 : (total - most) * 100 / total;
-}
+using testsupport::variedPercent;
 
 // A node's world box in frame pixels: the dump's world is the design space, y up.
 engine::Rect toFrame(const desktoptest::TreeDump& dump, const engine::Rect& world) {

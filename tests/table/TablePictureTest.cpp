@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,7 @@
 #include "engine/backend/null/NullRenderBackend.h"
 #include "engine/backend/sdl/SdlRenderBackend.h"
 #include "support/ParamName.h"
+#include "support/engine/PictureRegions.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -63,22 +65,8 @@ class TablePicture : public TableFixture, public testing::WithParamInterface<Pic
     const engine::View* view = engine::Director::getInstance()->getView();
     const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
     const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
-    const int x0 = std::clamp(static_cast<int>(std::min(a.x, b.x)), 0, image.width - 1);
-    const int x1 = std::clamp(static_cast<int>(std::max(a.x, b.x)), x0 + 1, image.width);
-    const int y0 = std::clamp(static_cast<int>(std::min(a.y, b.y)), 0, image.height - 1);
-    const int y1 = std::clamp(static_cast<int>(std::max(a.y, b.y)), y0 + 1, image.height);
-    std::map<uint32_t, int> colours;
-    int total = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-        ++colours[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]];
-        ++total;
-      }
-    }
-    int most = 0;
-    for (const auto& entry : colours) most = std::max(most, entry.second);
-    return total == 0 ? 0 : (total - most) * 100 / total;
+    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return testsupport::variedPercent(image, frameBox);
   }
 };
 
