@@ -55,12 +55,7 @@ bool Game::init(int) {
   if (saveIsExist() && !dealResume()) GameApp::seedRandom();
   initUI();
 
-  if (!saveIsExist()) {
-    dealStart();
-    saveNew();
-    initPlayers();
-    dealDrawn();
-  }
+  dealNewGameIfNone();
   if (gstate.step != 5) initPlayerHandUI();
   updatePlayerUI(true);
   touchesEnable();

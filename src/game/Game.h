@@ -171,6 +171,8 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static void dealStart();
   // One more deal has been drawn.
   static void dealDrawn();
+  // Without a saved game: a new game's record and its first deal, from a fresh generator.
+  static void dealNewGameIfNone();
   // A continued game: the generator reseeded from "deal.json" with the deals already drawn skipped; false
   // (nothing changed) when the document is missing or unreadable.
   static bool dealResume();

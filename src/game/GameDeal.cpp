@@ -30,6 +30,14 @@ void Game::dealStart() {
 
 void Game::dealDrawn() { ++dealsDrawn; }
 
+void Game::dealNewGameIfNone() {
+  if (saveIsExist()) return;
+  dealStart();
+  saveNew();
+  initPlayers();
+  dealDrawn();
+}
+
 bool Game::dealResume() {
   std::ifstream in(GameApp::getDocFullPath(kDealFile), std::ios::binary);
   if (!in) return false;

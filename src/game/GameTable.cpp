@@ -418,12 +418,7 @@ void Game::doResize() {
   backButton = selectButton = scrollButton = historyPrev = historyNext = nullptr;
 
   initUI();
-  if (!saveIsExist()) {
-    dealStart();
-    saveNew();
-    initPlayers();
-    dealDrawn();
-  }
+  dealNewGameIfNone();
   if (gstate.step != 5) initPlayerHandUI();
   removeChildByTag(kTagResults);
   removeChildByTag(kTagBidFrame);
