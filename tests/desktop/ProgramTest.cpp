@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DumpReading.h"
+#include "ProgramFixture.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "engine/Json.h"
@@ -29,38 +30,8 @@ using desktoptest::ProgramRun;
 
 namespace {
 
-struct Result {
-  int exitCode = ProgramRun::kNoExit;
-  std::string out;
-  std::string err;
-};
-
-class ProgramTest : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
-
-  // A whole run; "--data-dir" of this test is added unless the arguments name one or the environment decides.
-  Result run(std::vector<std::string> args, const std::vector<std::string>& env = {}, bool withDataDir = true) {
-    if (withDataDir && std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
-      args.push_back("--data-dir");
-      args.push_back(dataDir_);
-    }
-    ProgramRun program(args, outputPrefix(), env);
-    EXPECT_TRUE(program.started());
-    Result result;
-    result.exitCode = program.wait();
-    result.out = program.out();
-    result.err = program.err();
-    return result;
-  }
-  std::string outputPrefix() { return folder_ + "/run" + std::to_string(++runs_); }
-  std::string inData(const std::string& name) const { return dataDir_ + "/" + name; }
-
-  const desktoptest::TempFolder temp_{"desktop-program"};
-  const std::string folder_ = temp_.path();
-  std::string dataDir_ = folder_ + "/data";
-  int runs_ = 0;
-};
+using ProgramTest = desktoptest::ProgramFixture;
+using Result = desktoptest::ProgramResult;
 
 // ---- refused options
 

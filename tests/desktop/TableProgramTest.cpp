@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DumpReading.h"
+#include "ProgramFixture.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "engine/Json.h"
@@ -27,33 +28,8 @@ using desktoptest::ProgramRun;
 
 namespace {
 
-struct Result {
-  int exitCode = ProgramRun::kNoExit;
-  std::string out;
-  std::string err;
-};
-
-class TableProgram : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_FALSE(folder_.empty()); }
-
-  Result run(std::vector<std::string> args) {
-    args.push_back("--data-dir");
-    args.push_back(dataDir_);
-    ProgramRun program(args, folder_ + "/run" + std::to_string(++runs_));
-    EXPECT_TRUE(program.started());
-    Result result;
-    result.exitCode = program.wait();
-    result.out = program.out();
-    result.err = program.err();
-    return result;
-  }
-
-  const desktoptest::TempFolder temp_{"desktop-table"};
-  const std::string folder_ = temp_.path();
-  std::string dataDir_ = folder_ + "/data";
-  int runs_ = 0;
-};
+using TableProgram = desktoptest::ProgramFixture;
+using Result = desktoptest::ProgramResult;
 
 struct GameCase {
   unsigned seed;
