@@ -27,20 +27,7 @@ void HeadlessDesktopHost::touch(engine::TouchPhase phase, int id, engine::Vec2 p
 }
 
 bool HeadlessDesktopHost::saveScreenshot(const std::string& path) {
-  engine::Director* director = engine::Director::getInstance();
-  engine::View* view = director->getView();
-  if (view == nullptr) return false;
-  const engine::Size frame = view->getFrameSize();
-  std::unique_ptr<engine::SdlRenderBackend> offscreen =
-      engine::SdlRenderBackend::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
-  if (!offscreen) return false;
-  // Pictures were never decoded for the null backend: the software renderer decodes them on this draw.
-  director->setRenderBackend(offscreen.get());
-  director->redrawFrame();
-  const bool saved = offscreen->saveScreenshot(path);
-  // Back before the offscreen renderer dies, so no texture is ever released into a dead backend.
-  director->setRenderBackend(&host_.renderer());
-  return saved;
+  return engine::SdlRenderBackend::saveSceneScreenshot(path, host_.renderer());
 }
 
 }  // namespace desktop

@@ -46,16 +46,7 @@ class TablePicture : public TableFixture, public testing::WithParamInterface<Pic
  protected:
   // The running scene drawn again by the software renderer and written as PNG.
   bool screenshot(const std::string& path) {
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size frame = director->getView()->getFrameSize();
-    std::unique_ptr<engine::SdlRenderBackend> offscreen =
-        engine::SdlRenderBackend::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
-    if (!offscreen) return false;
-    director->setRenderBackend(offscreen.get());
-    director->redrawFrame();
-    const bool saved = offscreen->saveScreenshot(path);
-    director->setRenderBackend(&host_->renderer());
-    return saved;
+    return engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer());
   }
 
   // Pixels of a node's box that differ from the box's most common colour, per hundred.

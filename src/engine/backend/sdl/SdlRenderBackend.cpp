@@ -12,6 +12,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/Director.h"
+#include "engine/View.h"
 #include "engine/backend/LabelCompositor.h"
 #include "engine/backend/sdl/CacheKeys.h"
 #include "engine/backend/sdl/QuadCache.h"
@@ -293,6 +295,23 @@ Image SdlRenderBackend::readPixels() const {
   }
   if (logicalWidth_ != 0) SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_);
   return image;
+}
+
+bool SdlRenderBackend::saveSceneScreenshot(const std::string& path, RenderBackend& restore) {
+  Director* director = Director::getInstance();
+  View* view = director->getView();
+  if (view == nullptr) return false;
+  const Size frame = view->getFrameSize();
+  std::unique_ptr<SdlRenderBackend> offscreen =
+      createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
+  if (!offscreen) return false;
+  // Pictures were never decoded for the null backend: the software renderer decodes them on this draw.
+  director->setRenderBackend(offscreen.get());
+  director->redrawFrame();
+  const bool saved = offscreen->saveScreenshot(path);
+  // Back before the offscreen renderer dies, so no texture is ever released into a dead backend.
+  director->setRenderBackend(&restore);
+  return saved;
 }
 
 bool SdlRenderBackend::saveScreenshot(const std::string& path) const {

@@ -47,6 +47,9 @@ class SdlRenderBackend : public RenderBackend {
   Image readPixels() const;
   // Writes readPixels() as PNG; false when reading or writing fails.
   bool saveScreenshot(const std::string& path) const;
+  // The director's running scene drawn again offscreen at the view's frame size and written as PNG; the
+  // director draws through `restore` again afterwards. False without a view or when drawing or writing fails.
+  static bool saveSceneScreenshot(const std::string& path, RenderBackend& restore);
 
   SDL_Renderer* getRenderer() const { return renderer_; }
   // Pixel size of the output (drawable or surface).
