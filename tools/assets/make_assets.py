@@ -289,7 +289,7 @@ def card_body_box():
     return (0, 0, 112, 145)  # leaves 2 px at the right and bottom for the shadow
 
 
-def draw_card():
+def card_face():
     c = Canvas(114, 147)
     r = 114 * 0.08
     body = rrect(c.mask(), card_body_box(), r)
@@ -297,12 +297,18 @@ def draw_card():
     c.fill(body, CARD_BORDER)
     inner = rrect(c.mask(), (1, 1, 111, 144), r - 1)
     c.fill(inner, CARD_WHITE)
-    return c.picture()
+    return c
+
+
+def draw_card():
+    return card_face().picture()
 
 
 def draw_card_overlay():
-    c = Canvas(114, 147)
-    c.fill(rrect(c.mask(), card_body_box(), 114 * 0.08), (0, 0, 0, OVERLAY_ALPHA))
+    """The face under the greyed overlay, whole: a disabled item shows this picture instead of its face,
+    so a see-through overlay alone would let the felt and the cards beneath show through."""
+    c = card_face()
+    c.over(tint_layer(rrect(c.mask(), card_body_box(), 114 * 0.08), (0, 0, 0), OVERLAY_ALPHA))
     return c.picture()
 
 
