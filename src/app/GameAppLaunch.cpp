@@ -133,12 +133,15 @@ SceneType GameApp::chooseFirstScreen() {
 void GameApp::openFirstScreen() {
   firstScreen = chooseFirstScreen();
   if (Profile::termsAccepted == 1) systemStartAd();
-  // The privacy screen and the main menu come with their own screens; until then a scene with a plain
-  // layer base holds their place and carries its per-frame duties, the pending saves among them.
-  engine::Scene* scene = engine::Scene::create();
-  if (Layer1* duties = Layer1::create()) {
-    duties->scheduleThink();
-    scene->addChild(duties);
+  engine::Scene* scene = Layer1::createScene(firstScreen);
+  if (scene == nullptr) {
+    // A screen that cannot be built still leaves a scene whose layer base carries the per-frame duties, the
+    // pending saves among them.
+    scene = engine::Scene::create();
+    if (Layer1* duties = Layer1::create()) {
+      duties->scheduleThink();
+      scene->addChild(duties);
+    }
   }
   engine::Director::getInstance()->replaceScene(scene);
 }

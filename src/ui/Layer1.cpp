@@ -346,6 +346,8 @@ void Layer1::setSceneFactory(SceneFactory factory) {
   sceneFactory = factory != nullptr ? factory : builtInSceneFactory;
 }
 
+engine::Scene* Layer1::createScene(SceneType type) { return sceneFactory(type); }
+
 bool Layer1::testInterstitial() {
   if (!systemCanShowInterstitial()) return false;
   systemShowInterstitial();

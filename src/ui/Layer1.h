@@ -99,6 +99,8 @@ class Layer1 : public engine::Layer, public PauseDelegate, public CommandDelegat
   bool getAcceptsCommands() const { return acceptsCommands; }
   // Null restores the built-in factory.
   static void setSceneFactory(SceneFactory factory);
+  // The scene of a kind from the current factory, or null when that screen cannot be built.
+  static engine::Scene* createScene(SceneType type);
 
   // Shows an interstitial advert when the platform has one; whether it did.
   static bool testInterstitial();
