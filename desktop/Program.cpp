@@ -119,7 +119,7 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
   }
 }
 
-int runProgram(const Options& options, const std::string& executableDir) {
+int runProgram(const Options& options, const std::string& executableDir, std::string* transcript) {
   if (!options.headless) {
     std::fprintf(stderr, "spades: the window is not built yet: run with --headless or --self-play\n");
     return kExitUsage;
@@ -176,10 +176,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
   std::optional<RobotUser> robot;
   if (status == 0 && options.selfPlay) {
     robot.emplace(*host);
-    if (!planSelfPlay(options.start, options, *robot)) {
-      std::fprintf(stderr, "spades: --self-play: the robot user has no plan for this start yet\n");
-      status = kExitUsage;
-    }
+    planSelfPlay(options.start, options, *robot, transcript);
   }
 
   if (status == 0) {

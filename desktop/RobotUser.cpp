@@ -129,6 +129,12 @@ void RobotUser::run(std::string what, std::function<void()> action) {
            1});
 }
 
+void RobotUser::fail(const std::string& why) {
+  if (status_ != Status::Running) return;
+  failure_ = "frame " + std::to_string(currentFrame()) + ": " + why;
+  status_ = Status::Failed;
+}
+
 RobotUser::Status RobotUser::beforeFrame() {
   if (status_ != Status::Running) return status_;
   const uint64_t frame = currentFrame();
@@ -147,6 +153,7 @@ RobotUser::Status RobotUser::beforeFrame() {
     inStep_ = true;
     const bool finished = step.poll();
     inStep_ = false;
+    if (status_ == Status::Failed) return status_;
     if (!finished) {
       assert(added_.empty() && "RobotUser::beforeFrame(): only a finished step may plan what follows it");
       return status_;

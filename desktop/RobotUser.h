@@ -51,11 +51,13 @@ class RobotUser {
   void press(std::string what, Finder find, int timeoutFrames = kDefaultTimeoutFrames);
   // Runs the action once when its turn comes.
   void run(std::string what, std::function<void()> action);
+  // Ends the plan as failed with the reason, for a step that found the app showing something wrong.
+  void fail(const std::string& why);
 
   // The host calls this between frames, before each one.
   Status beforeFrame();
   Status getStatus() const { return status_; }
-  // "frame <n>: waited <t> frames for <what>" once the plan has failed, else empty.
+  // "frame <n>: waited <t> frames for <what>" (or the reason given to fail) once the plan has failed, else empty.
   const std::string& getFailure() const { return failure_; }
   // Frames run so far: the director's count.
   static uint64_t currentFrame();

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "desktop/AppRobot.h"
 #include "desktop/RobotUser.h"
+#include "desktop/TableRobot.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
@@ -16,144 +18,6 @@
 
 namespace desktop {
 
-namespace {
-
-// The robot at the table: it bids the bottom seat's computer bid through the bid panel, touches the card the
-// computer would play, taps after each round's results, and writes what it saw as the self-play transcript.
-class TableRobot : public std::enable_shared_from_this<TableRobot> {
- public:
-  TableRobot(RobotUser& robot, std::string* sink) : robot_(robot), sink_(sink) {}
-
-  void start(unsigned seed, int difficulty) {
-    std::string line;
-    Transcript::appendGame(line, seed, difficulty);
-    emit(line);
-    planNext();
-  }
-
- private:
-  // Between moves: what the table shows decides the next touch; nothing to do yet means waiting a frame.
-  void planNext() {
-    auto self = shared_from_this();
-    robot_.waitFor("the table to offer the robot its next move", [self] { return self->decide(); });
-  }
-
-  bool decide() {
-    Game* table = game;
-    if (table == nullptr) return false;
-    observe(*table);
-    if (finished_) return true;
-    if (table->hasPendingCommand() || table->isAnimating()) return false;
-    const GameState& g = Game::gstate;
-    if (g.step == 1 && table->getChildByTag(Game::kTagBidFrame) != nullptr) {
-      const int target = Game::computeBid(PLAYER_BOTTOM);
-      const int current = g.players[PLAYER_BOTTOM].bid;
-      if (current == target) {
-        robot_.press(CMD_SELECT);
-      } else {
-        // The arrows wrap 0 <-> 13: the shorter way round.
-        const int upSteps = (target - current + kMaxBid + 1) % (kMaxBid + 1);
-        robot_.press(upSteps <= (kMaxBid + 1) / 2 ? CMD_BID_UP : CMD_BID_DOWN);
-      }
-      planNext();
-      return true;
-    }
-    if (g.step == 2) {
-      robot_.press(CMD_SELECT);
-      planNext();
-      return true;
-    }
-    const PlayerState& bottom = g.players[PLAYER_BOTTOM];
-    if (g.step == 4 && g.turn == PLAYER_BOTTOM && g.turn_counter < kSeats && bottom.card_id == -1 &&
-        bottom.hand.size() >= 2) {
-      const int index = Game::chooseCard(PLAYER_BOTTOM);
-      if (index < 0) return false;
-      engine::Node* card = bottom.hand[index].node;
-      if (card == nullptr || !isPressable(*card)) return false;
-      robot_.press("the bottom card the computer would play",
-                   [card]() -> engine::Node* { return isPressable(*card) ? card : nullptr; });
-      planNext();
-      return true;
-    }
-    if (g.step == 5) {
-      engine::Node* sheet = table->getChildByTag(Game::kTagResults);
-      if (sheet == nullptr || !sheet->isVisible()) return false;
-      robot_.press("the round's result sheet",
-                   [] { return game != nullptr ? game->getChildByTag(Game::kTagResults) : nullptr; });
-      planNext();
-      return true;
-    }
-    return false;
-  }
-
-  // Writes the transcript's records for what has happened since the last look.
-  void observe(Game& table) {
-    const GameState& g = Game::gstate;
-    std::string out;
-    if (awaitingEnd_) {
-      if (!g.exist) {
-        Transcript::appendEnd(out, Game::end_score_we, Game::end_score_them);
-        finished_ = true;
-      }
-      emit(out);
-      return;
-    }
-    if (!g.exist) return;
-    if ((g.step == 1 || g.step == 2) && round_ != g.round) {
-      round_ = g.round;
-      bidsShown_ = false;
-      resultsShown_ = false;
-      tricksShown_ = 0;
-      opener_ = g.turn;
-      Transcript::appendRound(out);
-      Transcript::appendHands(out);
-    }
-    if (g.step >= 4 && g.round == round_ && !bidsShown_) {
-      bidsShown_ = true;
-      Transcript::appendBids(out);
-    }
-    if (g.round == round_ && g.step >= 4) {
-      while (tricksShown_ < static_cast<int>(g.history.size())) {
-        const PlayerType leader =
-            tricksShown_ == 0 ? opener_ : PlayerType(g.history[static_cast<size_t>(tricksShown_ - 1)].trick_player);
-        Transcript::appendTrick(out, tricksShown_ + 1, leader, g.history[static_cast<size_t>(tricksShown_)]);
-        ++tricksShown_;
-      }
-    }
-    if (g.step == 5 && g.round == round_ && !resultsShown_ && table.getChildByTag(Game::kTagResults) != nullptr) {
-      resultsShown_ = true;
-      GameResult we, them;
-      Game::thinkGameResults(we, them);
-      Transcript::appendResult(out, GameSide::We, we);
-      Transcript::appendResult(out, GameSide::Them, them);
-      awaitingEnd_ = Game::isGameFinal(we.scoreAfter, them.scoreAfter);
-    }
-    emit(out);
-  }
-
-  void emit(const std::string& text) {
-    if (text.empty()) return;
-    if (sink_ != nullptr) {
-      *sink_ += text;
-      return;
-    }
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
-  }
-
-  RobotUser& robot_;
-  std::string* sink_;
-  int round_ = -1;
-  PlayerType opener_ = PLAYER_BOTTOM;
-  bool bidsShown_ = false;
-  bool resultsShown_ = false;
-  bool awaitingEnd_ = false;
-  bool finished_ = false;
-  int tricksShown_ = 0;
-};
-
-}  // namespace
-
 engine::Scene* createTableScene() {
   Game::isMultiplayer = false;
   // A new game, whatever the scores store brought back.
@@ -161,17 +25,14 @@ engine::Scene* createTableScene() {
   return Game::scene(0);
 }
 
-bool planSelfPlay(StartScreen start, const Options& options, RobotUser& robot) {
-  if (start != StartScreen::Table) return false;
-  planTableSelfPlay(options, robot, nullptr);
-  return true;
-}
-
-void planTableSelfPlay(const Options& options, RobotUser& robot, std::string* transcript) {
-  const unsigned seed = options.seed ? *options.seed : GameApp::randomSeed();
-  const int difficulty = options.difficulty ? *options.difficulty : Profile::difficulty;
-  auto player = std::make_shared<TableRobot>(robot, transcript);
-  player->start(seed, difficulty);
+void planSelfPlay(StartScreen start, const Options& options, RobotUser& robot, std::string* transcript) {
+  if (start == StartScreen::Table) {
+    auto player = std::make_shared<TableRobot>(robot, transcript);
+    player->start(options.difficulty ? *options.difficulty : Profile::difficulty);
+    return;
+  }
+  auto player = std::make_shared<AppRobot>(robot, options, transcript);
+  player->start();
 }
 
 }  // namespace desktop

@@ -34,6 +34,10 @@ inline std::string readText(const std::string& path) {
   return text.str();
 }
 
+inline void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 inline engine::Size sizeOf(const engine::JsonItem& item) {
   return engine::Size(static_cast<float>(item.getFloat("width", -1)), static_cast<float>(item.getFloat("height", -1)));
 }

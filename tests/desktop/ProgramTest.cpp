@@ -91,7 +91,7 @@ TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(dataDir_));
 }
 
-// What needs the menu screens or the window, which the program does not have yet.
+// What needs the window, which the program does not have yet.
 struct NotYetCase {
   const char* name;
   std::vector<std::string> args;
@@ -99,7 +99,6 @@ struct NotYetCase {
 };
 
 const NotYetCase kNotYetCases[] = {
-    {"SelfPlay", {"--self-play"}, "--self-play: the robot user has no plan"},
     {"Window", {"--frames", "1"}, "the window is not built yet"},
 };
 

@@ -1,0 +1,156 @@
+#include "desktop/AppRobot.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "desktop/RobotUser.h"
+#include "desktop/TableRobot.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "game/Game.h"
+#include "screens/MainMenu.h"
+#include "screens/Privacy.h"
+#include "storage/Profile.h"
+#include "ui/CommandType.h"
+#include "ui/Dialog.h"
+#include "ui/TextId.h"
+
+namespace desktop {
+
+namespace {
+
+// The dialog of that kind when it is the newest layer, shown and free to take a touch; else null.
+Dialog* topDialog(DialogType kind) {
+  auto* dialog = dynamic_cast<Dialog*>(Layer1::getBackEndLayer1());
+  if (dialog == nullptr || dialog->getKind() != kind || !dialog->isDialogVisible()) return nullptr;
+  if (dialog->getPauseCount() > 0 || dialog->hasPendingCommand()) return nullptr;
+  return dialog;
+}
+
+// The main menu when nothing lies on top of it and no command of it is on its way.
+MainMenu* idleMainMenu() {
+  MainMenu* menu = mainMenu;
+  if (menu == nullptr || !menu->isDialogVisible() || menu->hasPendingCommand()) return nullptr;
+  return menu;
+}
+
+void collectTexts(const engine::Node& node, std::vector<std::string>& texts) {
+  if (const auto* label = dynamic_cast<const engine::Label*>(&node)) texts.push_back(label->getString());
+  for (const engine::Node* child : node.getChildren()) collectTexts(*child, texts);
+}
+
+bool showsLine(const std::vector<std::string>& texts, const std::string& line) {
+  for (const std::string& text : texts) {
+    if (text.find(line) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string scoreLine(TextId id, int value) { return GameApp::str(id) + ": " + std::to_string(value); }
+
+// The press of the button with the tag on that dialog, found again on every frame until it can be touched.
+RobotUser::Finder buttonOf(DialogType kind, int tag) {
+  return [kind, tag]() -> engine::Node* {
+    Dialog* dialog = topDialog(kind);
+    return dialog != nullptr ? findPressable(dialog, tag) : nullptr;
+  };
+}
+
+}  // namespace
+
+AppRobot::AppRobot(RobotUser& robot, const Options& options, std::string* sink)
+    : robot_(robot), difficulty_(options.difficulty ? *options.difficulty : -1), sink_(sink) {}
+
+void AppRobot::start() {
+  table_ = std::make_shared<TableRobot>(robot_, sink_);
+  auto self = shared_from_this();
+  table_->setAfterGame([self] { self->planGameOver(); });
+  planLaunch();
+}
+
+void AppRobot::planLaunch() {
+  auto self = shared_from_this();
+  robot_.waitFor("the privacy screen or the main menu", [self] { return self->decideLaunch(); });
+}
+
+bool AppRobot::decideLaunch() {
+  if (Privacy::instance != nullptr) {
+    if (findPressable(Privacy::instance, CMD_PRIVACY_ACCEPT) == nullptr) return false;
+    robot_.press("the privacy screen's accept button",
+                 [] { return Privacy::instance != nullptr ? findPressable(Privacy::instance, CMD_PRIVACY_ACCEPT) : nullptr; });
+    planLaunch();
+    return true;
+  }
+  MainMenu* menu = idleMainMenu();
+  if (menu == nullptr) return false;
+  if (Game::saveIsExist()) {
+    robot_.press("the main menu's continue button", [] {
+      MainMenu* live = idleMainMenu();
+      return live != nullptr ? findPressable(live, CMD_CONTINUE) : nullptr;
+    });
+    table_->resume();
+  } else {
+    robot_.press("the main menu's new game button", [] {
+      MainMenu* live = idleMainMenu();
+      return live != nullptr ? findPressable(live, CMD_NEW_GAME) : nullptr;
+    });
+    table_->start(difficulty_ >= 0 ? difficulty_ : Profile::difficulty);
+  }
+  return true;
+}
+
+void AppRobot::planGameOver() {
+  auto self = shared_from_this();
+  robot_.waitFor("the game-over dialog", [self] { return self->readGameOver(); });
+}
+
+// Reads the dialog as a person would: the three score lines must show the final totals.
+bool AppRobot::readGameOver() {
+  Dialog* dialog = topDialog(DLG_GAME_OVER_SCORES);
+  if (dialog == nullptr || dialog->getBody() == nullptr) return false;
+  std::vector<std::string> texts;
+  collectTexts(*dialog->getBody(), texts);
+  const int we = Game::end_score_we;
+  const int them = Game::end_score_them;
+  for (const std::string& line : {scoreLine(TEXT_GAME_OVER_WE, we), scoreLine(TEXT_GAME_OVER_THEM, them),
+                                  scoreLine(TEXT_GAME_OVER_DIFFERENCE, we - them)}) {
+    if (!showsLine(texts, line)) {
+      fail("the game-over dialog does not show \"" + line + "\"");
+      return true;
+    }
+  }
+  robot_.press("the game-over dialog's back button", buttonOf(DLG_GAME_OVER_SCORES, CMD_BACK));
+  planAfterGame();
+  return true;
+}
+
+void AppRobot::planAfterGame() {
+  auto self = shared_from_this();
+  robot_.waitFor("the screen after the game", [self] { return self->decideAfterGame(); });
+}
+
+bool AppRobot::decideAfterGame() {
+  if (topDialog(DLG_BEST_RESULTS) != nullptr) {
+    robot_.press("the best results' back button", buttonOf(DLG_BEST_RESULTS, CMD_BACK));
+    planAfterGame();
+    return true;
+  }
+  if (topDialog(DLG_LEAVE_REVIEW) != nullptr) {
+    // Later, so that a later game asks again.
+    robot_.press("the review request's later button", buttonOf(DLG_LEAVE_REVIEW, CMD_REVIEW_LATER));
+    planAfterGame();
+    return true;
+  }
+  if (idleMainMenu() == nullptr) return false;
+  robot_.press("the main menu's exit button", [] {
+    MainMenu* live = idleMainMenu();
+    return live != nullptr ? findPressable(live, CMD_EXIT) : nullptr;
+  });
+  robot_.waitFor("the app to end", [] { return engine::Director::getInstance()->hasEnded(); });
+  return true;
+}
+
+void AppRobot::fail(const std::string& why) { robot_.fail(why); }
+
+}  // namespace desktop

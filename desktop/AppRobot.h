@@ -1,0 +1,37 @@
+#pragma once
+// The robot user over the whole app: it accepts the privacy terms when asked, continues the saved game or
+// starts a new one from the main menu, plays it at the table, reads and closes the game-over dialog, answers
+// whatever comes next (best results, the review request) and leaves through the main menu's exit.
+#include <memory>
+#include <string>
+
+#include "desktop/Options.h"
+
+namespace desktop {
+
+class RobotUser;
+class TableRobot;
+
+class AppRobot : public std::enable_shared_from_this<AppRobot> {
+ public:
+  // The transcript goes to sink when it is not null, else to standard output as the game goes.
+  AppRobot(RobotUser& robot, const Options& options, std::string* sink);
+  void start();
+
+ private:
+  // Each plan waits for the screen it expects and decides there; nothing to do yet means waiting a frame.
+  void planLaunch();
+  bool decideLaunch();
+  void planGameOver();
+  bool readGameOver();
+  void planAfterGame();
+  bool decideAfterGame();
+  void fail(const std::string& why);
+
+  RobotUser& robot_;
+  int difficulty_;
+  std::string* sink_;
+  std::shared_ptr<TableRobot> table_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,54 @@
+#pragma once
+// The robot at the table: it bids the bottom seat's computer bid through the bid panel, touches the card the
+// computer would play, taps after each round's results, and writes what it saw as the self-play transcript.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/rules/GameState.h"
+
+class Game;
+
+namespace desktop {
+
+class RobotUser;
+
+class TableRobot : public std::enable_shared_from_this<TableRobot> {
+ public:
+  // The transcript goes to sink when it is not null, else to standard output as the game goes.
+  TableRobot(RobotUser& robot, std::string* sink) : robot_(robot), sink_(sink) {}
+
+  // A new game at the table that is opening: the transcript starts with its seed and difficulty.
+  void start(int difficulty);
+  // The saved game the table is opening: the transcript starts at the continue ("continue round=<r>
+  // tricks=<n>") and goes on as for a whole game.
+  void resume();
+  // Runs once the game's last record is written; what it plans follows at once.
+  void setAfterGame(std::function<void()> next) { afterGame_ = std::move(next); }
+
+ private:
+  // Between moves: what the table shows decides the next touch; nothing to do yet means waiting a frame.
+  void planNext();
+  bool decide();
+  // Writes the transcript's records for what has happened since the last look.
+  void observe(Game& table);
+  // The first look at a game: its opening record, and for a continued game where the records pick it up.
+  void observeFirst();
+  void emit(const std::string& text);
+
+  RobotUser& robot_;
+  std::string* sink_;
+  std::function<void()> afterGame_;
+  bool resumed_ = false;
+  bool opened_ = false;
+  int difficulty_ = 0;
+  int round_ = -1;
+  PlayerType opener_ = PLAYER_BOTTOM;
+  bool bidsShown_ = false;
+  bool resultsShown_ = false;
+  bool awaitingEnd_ = false;
+  bool finished_ = false;
+  int tricksShown_ = 0;
+};
+
+}  // namespace desktop
