@@ -333,8 +333,10 @@ TEST_F(LayerBase, StartSceneOfAnUnknownKindOrAMissingScreenDoesNothing) {
   ProbeLayer* layer = screen("L");
   layer->startScene(SCENE_NONE);
   layer->startScene(static_cast<SceneType>(9));
-  Layer1::setSceneFactory(nullptr);
+  // A screen whose scene cannot be built.
+  Layer1::setSceneFactory([](SceneType) -> engine::Scene* { return nullptr; });
   layer->startScene(SCENE_MAIN_MENU);
+  Layer1::setSceneFactory(nullptr);
   host_.stepFrame(kFrame);
   EXPECT_EQ(log_.text(), "");
   EXPECT_TRUE(layer->getAcceptsCommands());
