@@ -11,6 +11,7 @@
 #include "engine/SpriteFrame.h"
 #include "game/Game.h"
 #include "platform/PlatformCalls.h"
+#include "screens/Privacy.h"
 #include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "ui/LabelLanguage.h"
@@ -28,9 +29,18 @@ uint64_t Layer1::nextRegistrySerial = 0;
 
 namespace {
 
-// The consent screen and the main menu are built by their own screens; until a screen exists its kind has
-// no scene and a switch to it does nothing.
-engine::Scene* builtInSceneFactory(SceneType type) { return type == SCENE_GAME ? Game::scene(0) : nullptr; }
+// Each screen registers its kind here; until a screen exists its kind has no scene and a switch to it does
+// nothing.
+engine::Scene* builtInSceneFactory(SceneType type) {
+  switch (type) {
+    case SCENE_GAME:
+      return Game::scene(0);
+    case SCENE_PRIVACY:
+      return Privacy::scene();
+    default:
+      return nullptr;
+  }
+}
 
 Layer1::SceneFactory sceneFactory = builtInSceneFactory;
 
