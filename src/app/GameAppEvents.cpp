@@ -1,6 +1,7 @@
 // The app event queue's front door and the platform callbacks that reach the application object.
 #include "app/GameApp.h"
 #include "platform/AppEventQueue.h"
+#include "screens/Privacy.h"
 
 void GameApp::pushEvent(int32_t type, int32_t value1, int32_t value2) { AppEventQueue::push(type, value1, value2); }
 
@@ -10,7 +11,11 @@ void GameApp::adsShowed(float) {}
 
 void GameApp::networkConnected(bool) {}
 
-// The privacy screen answers the platform's consent form; until it exists there is nobody to tell.
-void GameApp::concentAccept() {}
+// An answer of the consent form while no privacy screen is live has nobody to tell.
+void GameApp::concentAccept() {
+  if (Privacy::instance != nullptr) Privacy::instance->PrivacyAccept();
+}
 
-void GameApp::concentError() {}
+void GameApp::concentError() {
+  if (Privacy::instance != nullptr) Privacy::instance->PrivacyAcceptError();
+}

@@ -4,6 +4,7 @@
 #include "engine/Scheduler.h"
 #include "engine/View.h"
 #include "platform/PlatformCalls.h"
+#include "screens/Privacy.h"
 #include "ui/Layer1.h"
 
 engine::Rect srect;
@@ -87,4 +88,6 @@ void GameApp::doRotate(int width, int height) {
   for (size_t i = Layer1::layers.size(); i-- > 0;) {
     if (i < Layer1::layers.size()) Layer1::layers[i]->resize();
   }
+  // Not a registered layer, so it is told on its own.
+  if (Privacy::instance != nullptr) Privacy::instance->resize();
 }

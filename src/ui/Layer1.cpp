@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "platform/PlatformCalls.h"
 #include "screens/MainMenu.h"
+#include "screens/Privacy.h"
 #include "storage/PendingSaves.h"
 #include "storage/Profile.h"
 #include "ui/LabelLanguage.h"
@@ -29,10 +30,18 @@ uint64_t Layer1::nextRegistrySerial = 0;
 
 namespace {
 
-// Every screen registers its scene here; a kind without a screen has no scene and a switch to it does nothing.
+// Each screen registers its kind here; a kind without a screen has no scene and a switch to it does nothing.
 engine::Scene* builtInSceneFactory(SceneType type) {
-  if (type == SCENE_MAIN_MENU) return MainMenu::scene();
-  return type == SCENE_GAME ? Game::scene(0) : nullptr;
+  switch (type) {
+    case SCENE_GAME:
+      return Game::scene(0);
+    case SCENE_MAIN_MENU:
+      return MainMenu::scene();
+    case SCENE_PRIVACY:
+      return Privacy::scene();
+    default:
+      return nullptr;
+  }
 }
 
 Layer1::SceneFactory sceneFactory = builtInSceneFactory;
