@@ -321,22 +321,12 @@ void Dialog::new_game_reset() {
   startScene(SCENE_GAME);
 }
 
-// Bodies of the kinds: filled in by the dialog catalogue and the online screens.
+// Bodies of the online kinds: filled in by the online game.
 
-void Dialog::init_dlg_instructions() {}
-void Dialog::init_dlg_best_results() {}
-void Dialog::init_dlg_options() {}
-void Dialog::init_dlg_rules() {}
-void Dialog::init_dlg_about() {}
-void Dialog::init_dlg_difficulty() {}
-void Dialog::init_dlg_new_game() {}
-void Dialog::init_dlg_game_over_scores() {}
-void Dialog::init_dlg_leave_review() {}
 void Dialog::init_dlg_search_opponent() {}
 void Dialog::init_dlg_multiplayer() {}
 void Dialog::init_dlg_multiplayer_rules() {}
 void Dialog::init_dlg_multiplayer_leaderboard() {}
 void Dialog::init_dlg_multiplayer_delete_account() {}
 void Dialog::init_dlg_multiplayer_reward() {}
-void Dialog::init_dlg_no_connection() {}
 void Dialog::updateMultiplayerAccount() {}

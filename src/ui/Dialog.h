@@ -112,6 +112,10 @@ class Dialog : public Layer1 {
   // Asked by the search dialog when the service reports a match state: true when the opponent it found is a
   // computer player (the match is then started). Set by the online game; unset means a person.
   static bool (*searchOpponentIsComputer)();
+  // Asked once by the game-over dialog after an online game: sends the new rating to the platform, leaves the
+  // match and answers the rating gain of a win, or -1 after a loss or a draw. Set by the online game; unset, an
+  // online game ends as a single one does.
+  static int (*onlineGameOverRatingGain)();
 
   // Factories (DialogFactories.cpp); all return autoreleased objects, null when the engine cannot make them.
   // textId 0 shows text; otherwise the localised string, marked so that a language switch relabels it.
@@ -160,8 +164,8 @@ class Dialog : public Layer1 {
   bool init(CommandDelegate* opener, const std::string& name, DialogType type, int value);
   void initUI();
 
-  // Bodies of the kinds. The catalogue and the online screens fill them in; until then a kind shows the page,
-  // its title plate and its back button only.
+  // Bodies of the kinds: the single-player ones in screens/DialogCatalogue.cpp, the online ones with the
+  // online game; until it fills them an online kind shows the page, its title plate and its back button only.
   void init_dlg_instructions();
   void init_dlg_best_results();
   void init_dlg_options();
@@ -209,4 +213,7 @@ class Dialog : public Layer1 {
   void initBody();
   // Between hide and the removal: the page must not be rebuilt, or its removal would be dropped with the body.
   bool closing = false;
+  // The game-over dialog's online result, settled when it first opens so that a rebuild sends nothing again.
+  bool onlineResultSent = false;
+  int onlineRatingGain = -1;
 };

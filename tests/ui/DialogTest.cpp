@@ -185,10 +185,8 @@ TEST_F(DialogFramework, CommandsWaitWhileAnotherDialogLiesOnTop) {
 TEST_F(DialogFramework, SoundCommandSavesAndRelabelsItsButton) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
   ASSERT_NE(dialog, nullptr);
-  MenuItemImageZoom2* sound = Dialog::createButtonMain(0, "", dialog->getMenuCallback(), CMD_SOUND);
+  engine::MenuItem* sound = dialog->getMenuItemByTag(CMD_SOUND);
   ASSERT_NE(sound, nullptr);
-  dialog->getLayerMenu()->addChild(sound);
-  dialog->updateButton(CMD_SOUND);
   const std::string before = captionText(sound);
   EXPECT_EQ(before, Layer1::getButtonText(CMD_SOUND));
 
@@ -485,8 +483,8 @@ TEST_F(DialogFramework, LanguageSwitchRebuildsThePageInTheNewLanguage) {
   EXPECT_EQ(captionText(dialog->getTitlePlate()), GameApp::str(11));
   EXPECT_EQ(captionText(dialog->getBackButton()), GameApp::str(7));
   EXPECT_NE(captionText(dialog->getBackButton()), english);
-  // Rebuilt, not stacked: one plate, one back button, one page.
-  EXPECT_EQ(dialog->getLayerMenu()->getChildren().size(), 2u);
+  // Rebuilt, not stacked: one plate, one back button, the three option buttons, one page.
+  EXPECT_EQ(dialog->getLayerMenu()->getChildren().size(), 5u);
   EXPECT_EQ(dialog->getBody()->getParent(), dialog);
   EXPECT_EQ(dialog->getPauseCount(), 0);
   EXPECT_EQ(opener_->getPauseCount(), 1);
@@ -515,9 +513,10 @@ TEST_F(DialogFramework, TouchOnThePageReachesTheLayerBehind) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_RULES, -1);
   ASSERT_NE(dialog, nullptr);
   step(1);
-  const engine::Vec2 middle(srect.getMidX(), srect.getMidY());
-  host_->touchWorld(engine::TouchPhase::Began, 0, middle);
-  host_->touchWorld(engine::TouchPhase::Ended, 0, middle);
+  // Below the rules' panel and left of the back button: bare page.
+  const engine::Vec2 bare(srect.getMidX(), srect.getMinY() + 0.05f * srect.size.height);
+  host_->touchWorld(engine::TouchPhase::Began, 0, bare);
+  host_->touchWorld(engine::TouchPhase::Ended, 0, bare);
   EXPECT_EQ(std::count(opener_->log.begin(), opener_->log.end(), "touch"), 1);
 }
 
@@ -598,7 +597,7 @@ TEST_F(DialogFramework, RotationRebuildsTheOpenDialog) {
   ASSERT_NE(dialog->getBody(), nullptr);
   EXPECT_EQ(dialog->getBody()->getContentSize(), srect.size);
   EXPECT_EQ(dialog->getBody()->getPosition(), engine::Vec2(srect.getMidX(), srect.getMidY()));
-  EXPECT_EQ(dialog->getLayerMenu()->getChildren().size(), 2u);
+  EXPECT_EQ(dialog->getLayerMenu()->getChildren().size(), 5u);
   EXPECT_TRUE(dialog->isDialogVisible());
   EXPECT_EQ(opener_->getPauseCount(), 1);
 }
