@@ -8,6 +8,7 @@
 #include "desktop/TableRobot.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/NineSliceSprite.h"
 #include "game/Game.h"
 #include "screens/MainMenu.h"
 #include "screens/Privacy.h"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -27,12 +29,20 @@ class FrameLoop {
   // The limit counts the director's frames, so frames run before the loop count too.
   Stop run();
 
+  // Keeps the CPU time of every frame the loop runs, for frameStats.
+  void setMeasuring(bool measuring) { measuring_ = measuring; }
+  // "<n> frames; CPU per frame: median <a> ms, 95th percentile <b> ms, maximum <c> ms".
+  std::string frameStats() const;
+
  private:
   Host& host_;
   std::optional<uint64_t> frameLimit_;
   RobotUser* robot_ = nullptr;
   TreeDumpFile* dump_ = nullptr;
   std::function<bool()> stopRequested_;
+  bool measuring_ = false;
+  // Microseconds of the thread's CPU time, one per frame run.
+  std::vector<double> frameCpuMicros_;
 };
 
 }  // namespace desktop

@@ -118,6 +118,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                            ->check(CLI::PositiveNumber);
   app.add_option("--dump-tree", options.dumpTree, "keep the running scene's tree in FILE (JSON)");
   app.add_option("--screenshot", options.screenshot, "after the run, write the last frame to FILE (PNG)");
+  app.add_flag("--stats", options.stats, "print the number of frames and their CPU time at the end");
   app.add_option("--start", start, "where the run begins")->capture_default_str()->check(CLI::IsMember(startNames()));
 
   // CLI11 reports through exceptions; every parse failure becomes the usage text and exit code 2.

@@ -32,6 +32,7 @@ struct Options {
   std::string dumpTree;
   std::string screenshot;
   StartScreen start = StartScreen::Menu;
+  bool stats = false;
 };
 
 // What parsing decided: run with the options, or stop at once with the exit code (0 after --help, 2 after a

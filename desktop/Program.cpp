@@ -119,7 +119,7 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
   }
 }
 
-int runProgram(const Options& options, const std::string& executableDir, std::string* transcript) {
+int runProgram(const Options& options, const std::string& executableDir) {
   if (!options.headless) {
     std::fprintf(stderr, "spades: the window is not built yet: run with --headless or --self-play\n");
     return kExitUsage;
@@ -176,7 +176,7 @@ int runProgram(const Options& options, const std::string& executableDir, std::st
   std::optional<RobotUser> robot;
   if (status == 0 && options.selfPlay) {
     robot.emplace(*host);
-    planSelfPlay(options.start, options, *robot, transcript);
+    planSelfPlay(options.start, options, *robot);
   }
 
   if (status == 0) {
@@ -186,6 +186,7 @@ int runProgram(const Options& options, const std::string& executableDir, std::st
     loop.setRobot(robot ? &*robot : nullptr);
     loop.setTreeDump(dump.get());
     loop.setStopRequest([] { return stopSignal != 0; });
+    loop.setMeasuring(options.stats);
     installStopSignals();
     const FrameLoop::Stop stop = loop.run();
     restoreStopSignals();
@@ -194,6 +195,7 @@ int runProgram(const Options& options, const std::string& executableDir, std::st
       status = kExitFailure;
     }
     if (!writeResults(options, dump.get(), *host)) status = kExitFailure;
+    if (options.stats) std::fprintf(stderr, "spades: %s\n", loop.frameStats().c_str());
   }
   closeApplication(app);
   host.reset();

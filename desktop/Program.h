@@ -14,9 +14,8 @@ namespace desktop {
 inline constexpr int kExitFailure = 1;
 
 // The exit code: 0, kExitFailure (the robot failed, a file could not be written, a folder is missing), or
-// kExitUsage (the options ask for something the program cannot do yet). The self-play transcript goes to
-// transcript when it is not null, else to standard output.
-int runProgram(const Options& options, const std::string& executableDir, std::string* transcript = nullptr);
+// kExitUsage (the options ask for something the program cannot do yet).
+int runProgram(const Options& options, const std::string& executableDir);
 
 // Steps of a run
 // The loading steps all at once, without the splash's frames, so that the first frame can show the table.

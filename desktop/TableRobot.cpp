@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "desktop/RobotUser.h"
+#include "app/GameApp.h"
 #include "game/Game.h"
 #include "game/rules/Transcript.h"
 #include "ui/CommandType.h"

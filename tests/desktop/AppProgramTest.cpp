@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,14 +175,14 @@ const WholeGame& wholeGame() {
     WholeGame game;
     const desktoptest::TempFolder temp("desktop-whole-game");
     std::vector<std::string> args = selfPlayArgs(kContinued);
-    const std::string dump = temp / "tree.json";
-    for (const std::string& more : {std::string("--data-dir"), temp / "data", std::string("--dump-tree"), dump}) {
-      args.push_back(more);
-    }
+    args.insert(args.end(), {"--stats", "--data-dir", temp / "data"});
     desktoptest::ProgramRun program(args, temp / "run");
     if (program.wait() != 0) return game;
     game.transcript = program.out();
-    game.frames = desktoptest::parseTreeDump(desktoptest::readText(dump)).frame;
+    // "spades: <n> frames; ..."
+    const std::string err = program.err();
+    const size_t at = err.find("spades: ");
+    if (at != std::string::npos) game.frames = std::atoi(err.c_str() + at + 8);
     return game;
   }();
   return whole;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,7 @@ TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing) {
   const Result result = run({"--help"});
   EXPECT_EQ(result.exitCode, 0);
   for (const char* option : {"--headless", "--self-play", "--seed", "--difficulty", "--size", "--data-dir", "--assets",
-                             "--lang", "--frames", "--dump-tree", "--screenshot", "--start"}) {
+                             "--lang", "--frames", "--dump-tree", "--screenshot", "--start", "--stats"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_FALSE(std::filesystem::exists(dataDir_));
@@ -152,6 +153,23 @@ TEST_F(ProgramTest, FramesStopTheRunAndTheStoresAreWrittenInTheDataDirectory) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(desktoptest::parseTreeDump(desktoptest::readText(dump)).frame, 40);
   EXPECT_EQ(readProfile(inData("profile.json")).sessionsCount, 2) << "the second run read what the first wrote";
+}
+
+TEST_F(ProgramTest, StatsCountTheFramesRunAndGiveTheirCpuTime) {
+  const Result result = run({"--headless", "--frames", "30", "--stats"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const size_t at = result.err.find("spades: 30 frames; CPU per frame: median ");
+  ASSERT_NE(at, std::string::npos) << result.err;
+  double median = -1, p95 = -1, maximum = -1;
+  ASSERT_EQ(std::sscanf(result.err.c_str() + at,
+                        "spades: 30 frames; CPU per frame: median %lf ms, 95th percentile %lf ms, maximum %lf ms",
+                        &median, &p95, &maximum),
+            3)
+      << result.err;
+  EXPECT_GT(maximum, 0) << "the splash's frames cost something";
+  EXPECT_LE(median, p95);
+  EXPECT_LE(p95, maximum);
+  EXPECT_EQ(run({"--headless", "--frames", "3"}).err.find("frames; CPU"), std::string::npos) << "only when asked";
 }
 
 TEST_F(ProgramTest, DifficultyAndLanguageApplyToTheLoadedProfile) {
