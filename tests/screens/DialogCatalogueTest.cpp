@@ -131,7 +131,6 @@ class Catalogue : public uitest::DialogFixture {
     java_.strings["javaGetVersion"] = "1.4.2";
   }
   void TearDown() override {
-    Dialog::onlineGameOverRatingGain = nullptr;
     Game::isMultiplayer = false;
     DialogFixture::TearDown();
   }
@@ -624,6 +623,40 @@ TEST_P(PortraitBestResultsFont, FollowsTheBodyHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PortraitBestResultsFont, testing::ValuesIn(kFonts), testsupport::ParamName());
 
+// A portrait banner takes the bottom of the screen: every body stands on it, none behind it.
+class PortraitBannerCatalogue : public PortraitCatalogue, public testing::WithParamInterface<KindCase> {};
+
+TEST_P(PortraitBannerCatalogue, BodyStandsAboveTheBanner) {
+  java_.floats["getBannerAdHeightPercent"] = 0.08f;
+  app_->doRotate(1080, 1920);
+  const float banner = app_->bottomInset;
+  ASSERT_GT(banner, 100);
+  Dialog* dialog = open(GetParam().kind, GetParam().param);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<const engine::Node*> content;
+  for (const TextPanel* panel : bodyChildren<TextPanel>(dialog)) content.push_back(panel);
+  if (const engine::Node* frame = frameOf(dialog)) content.push_back(frame);
+  for (const engine::Label* label : bodyLabels(dialog)) content.push_back(label);
+  for (const engine::MenuItem* item : bodyButtons(dialog)) content.push_back(item);
+  ASSERT_FALSE(content.empty());
+  // Between the bottom reserve above the banner and the title plate.
+  const float low = banner + (GetParam().kind == DLG_LEAVE_REVIEW ? 0 : 0.09f * crect.size.height);
+  for (const engine::Node* node : content) {
+    // The confirm button stands in the bottom corner as the back button does: on the banner's edge.
+    const float floor = node->getTag() == CMD_NEW_GAME_CONFIRM ? banner : low;
+    EXPECT_GE(worldBox(node).getMinY(), floor - 0.5f) << "tag " << node->getTag();
+  }
+  expectTidy(dialog, "banner");
+}
+
+const KindCase kBannerKinds[] = {
+    {"Instructions", DLG_INSTRUCTIONS, -1}, {"Rules", DLG_RULES, -1},
+    {"NewGame", DLG_NEW_GAME, -1},          {"BestResults", DLG_BEST_RESULTS, 90},
+    {"GameOver", DLG_GAME_OVER_SCORES, 90}, {"LeaveReview", DLG_LEAVE_REVIEW, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PortraitBannerCatalogue, testing::ValuesIn(kBannerKinds), testsupport::ParamName());
+
 // The game's end
 
 std::vector<std::string> resultLines(int we, int them, const std::string& status) {
@@ -746,7 +779,11 @@ struct OnlineCase {
   bool gainShown;
 };
 
-const OnlineCase kOnline[] = {{"WinShowsTheRatingGain", 35, true}, {"LossThanksForPlaying", -1, false}};
+const OnlineCase kOnline[] = {
+    {"WinShowsTheRatingGain", 35, true},
+    {"WinWithoutAGainStillShowsIt", 0, true},
+    {"LossThanksForPlaying", -1, false},
+};
 
 class CatalogueOnlineEnd : public Catalogue, public testing::WithParamInterface<OnlineCase> {};
 
@@ -762,7 +799,8 @@ TEST_P(CatalogueOnlineEnd, AsksTheOnlineGameOnceAndShowsItsAnswer) {
   Game::isMultiplayer = true;
   Dialog* dialog = open(DLG_GAME_OVER_SCORES, -1);
   ASSERT_NE(dialog, nullptr);
-  const std::string status = GetParam().gainShown ? GameApp::str(TEXT_RATING_GAIN) + " 35" : GameApp::str(TEXT_THANKS);
+  const std::string status =
+      GetParam().gainShown ? GameApp::str(TEXT_RATING_GAIN) + " " + std::to_string(answer) : GameApp::str(TEXT_THANKS);
   ASSERT_NE(panelOf(dialog), nullptr);
   EXPECT_EQ(entryTexts(panelOf(dialog)).back(), status);
   rotate({1080, 1920});
