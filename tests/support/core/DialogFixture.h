@@ -83,6 +83,7 @@ class DialogFixture : public apptest::LaunchedApp {
     LaunchedApp::TearDown();
     PauseDelegate::pauseVector.clear();
     Dialog::searchOpponentIsComputer = nullptr;
+    Dialog::onlineGameOverRatingGain = nullptr;
   }
 
   // Frames of dt seconds.
