@@ -159,6 +159,42 @@ TEST_P(AppDamaged, StillReachesAWorkingMenuAndPlaysTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, AppDamaged, testing::ValuesIn(kDamaged), testsupport::ParamName());
 
+// An English table that ends after its first 40 texts: every screen still builds, the texts it lacks show the
+// fallback "???", and the robot plays the game through to the exit.
+TEST_F(AppProgram, AStringTableWithMissingIdsShowsTheFallbackText) {
+  const std::string assets = folder_ + "/assets";
+  ASSERT_TRUE(std::filesystem::create_directories(assets));
+  for (const auto& entry : std::filesystem::directory_iterator(SPADES_ASSETS_DIR)) {
+    if (entry.path().filename() == "strings_en.plist") continue;
+    std::filesystem::create_symlink(entry.path(), assets + "/" + entry.path().filename().string());
+  }
+  const std::string full = desktoptest::readText(std::string(SPADES_ASSETS_DIR) + "/strings_en.plist");
+  size_t cut = full.find("<array>");
+  for (int kept = 0; kept < 40 && cut != std::string::npos; ++kept) cut = full.find("</string>", cut + 1);
+  ASSERT_NE(cut, std::string::npos);
+  desktoptest::writeText(assets + "/strings_en.plist",
+                         full.substr(0, cut + 9) + "\n    </array>\n</dict>\n</plist>\n");
+
+  const GameCase game = {4, 2};
+  std::string expected;
+  ASSERT_TRUE(SelfPlay::playGame(game.seed, game.difficulty, &expected).finished);
+  std::vector<std::string> args = selfPlayArgs(game);
+  args.insert(args.end(), {"--assets", assets, "--lang", "en"});
+  const Result result = run(args);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, expected);
+
+  // The terms are accepted now, so a run shows the main menu after the splash: its online button's text
+  // (id 104) is beyond the table.
+  const std::string dump = folder_ + "/menu.json";
+  ASSERT_EQ(run({"--headless", "--frames", "60", "--assets", assets, "--dump-tree", dump}).exitCode, 0);
+  const desktoptest::TreeDump menu = desktoptest::parseTreeDump(desktoptest::readText(dump));
+  ASSERT_FALSE(menu.nodes.empty());
+  const auto fallback = std::count_if(menu.nodes.begin(), menu.nodes.end(),
+                                      [](const desktoptest::DumpedNode& node) { return node.text == "???"; });
+  EXPECT_GE(fallback, 1);
+}
+
 // ---- continuing
 
 constexpr GameCase kContinued = {11, 1};
