@@ -52,7 +52,7 @@ engine::Scene* MainMenu::scene() {
   mainMenu = nullptr;
   engine::Scene* scene = engine::Scene::create();
   if (scene == nullptr) return nullptr;
-  if (MainMenu* layer = MainMenu::create()) scene->addChild(layer);
+  if (MainMenu* layer = MainMenu::create()) scene->addChild(layer, layer->getLocalZOrder());
   return scene;
 }
 
