@@ -161,7 +161,6 @@ void MainMenu::resize() {
     menuBackground->removeFromParent();
     menuBackground = nullptr;
   }
-  stack.clear();
   if (layerMenu != nullptr) {
     layerMenu->removeAllChildren();
     layerMenu->setPosition(0, app != nullptr ? app->bottomInset : 0.0f);

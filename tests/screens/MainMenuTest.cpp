@@ -82,6 +82,8 @@ class MainMenuScreen : public MainMenuFixture {
         EXPECT_NEAR(getWidth(rate), firstLeft * 0.5f, kEps);
         EXPECT_NEAR(getPosLeft(rate), crect.getMinX() + firstLeft * 0.1f, kEps);
         EXPECT_NEAR(getPosTop(rate), top, kEps);
+        // The caption keeps a full line's size and wraps inside the narrow button instead of shrinking to one line.
+        EXPECT_GE(caption(rate)->getScaleY(), 0.9f * caption(stack.front())->getScaleY());
       } else {
         EXPECT_NEAR(getWidth(rate), side, kEps);
         EXPECT_NEAR(getHeight(rate), side, kEps);
@@ -109,9 +111,14 @@ class MainMenuScreen : public MainMenuFixture {
         EXPECT_FALSE(overlap(box, boxOf(items[j]))) << items[i]->getTag() << " and " << items[j]->getTag();
     }
 
+    EXPECT_EQ(menu->getLayerMenu()->getPosition(), engine::Vec2(0, app_->bottomInset));
     engine::Sprite* background = menu->getBackground();
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->getParent(), menu);
+    int pictures = 0;
+    for (const engine::Node* child : menu->getChildren())
+      pictures += dynamic_cast<const engine::Sprite*>(child) != nullptr;
+    EXPECT_EQ(pictures, 1) << "one background, however often the menu was rebuilt";
     // It covers the screen.
     EXPECT_GE(getHeight(background), srect.size.height - kEps);
     EXPECT_GE(getWidth(background), srect.size.width - kEps);
@@ -222,9 +229,12 @@ TEST_P(MainMenuLayout, PortraitStackMakesRoomForTheRateButton) {
 TEST_P(MainMenuLayout, RotationRebuildsTheMenuForTheNewScreen) {
   saveAGame();
   MainMenu* menu = openMenu();
+  // A banner from now on: in portrait the buttons stand above it.
+  java_.floats["getBannerAdHeightPercent"] = 0.08f;
   const engine::Size turned(GetParam().frame.height, GetParam().frame.width);
   rotateTo(turned);
   ASSERT_EQ(isLandscape, !GetParam().landscape);
+  ASSERT_GT(app_->bannerHeight, 0);
   EXPECT_EQ(mainMenu, menu);
   expectMenuLayout(menu);
   expectCaptionsFit(menu);
