@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommonHelpers.h"
@@ -447,6 +448,34 @@ TEST_F(MainMenuScreen, NewGameWithoutASaveStartsFromAFreshRecord) {
   press(button(menu, CMD_NEW_GAME));
   EXPECT_TRUE(Game::gstate == GameState{});
   EXPECT_EQ(requestedScenes(), std::vector<SceneType>{SCENE_GAME});
+}
+
+TEST_F(MainMenuScreen, NewGameAndContinueOpenTheRealTable) {
+  Layer1::setSceneFactory(nullptr);
+  MainMenu* menu = openMenu();
+  press(button(menu, CMD_NEW_GAME));
+  step(2);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getParent(), engine::Director::getInstance()->getRunningScene());
+  EXPECT_EQ(mainMenu, nullptr);
+  EXPECT_TRUE(Game::saveIsExist());
+  // The deal, card by card (the pictures belong to the table).
+  auto deal = [] {
+    std::vector<std::pair<int, int>> cards;
+    for (const PlayerState& p : Game::gstate.players)
+      for (const CardState& c : p.hand) cards.emplace_back(c.suit, c.value);
+    return cards;
+  };
+  const auto dealt = deal();
+  ASSERT_EQ(dealt.size(), 52u);
+
+  // Back at the menu, the game is continued as it was.
+  menu = openMenu();
+  ASSERT_NE(button(menu, CMD_CONTINUE), nullptr);
+  press(button(menu, CMD_CONTINUE));
+  step(2);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(deal(), dealt);
 }
 
 TEST_F(MainMenuScreen, CommandsWithoutAButtonOfTheirOwn) {
