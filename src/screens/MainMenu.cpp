@@ -52,7 +52,7 @@ engine::Scene* MainMenu::scene() {
   mainMenu = nullptr;
   engine::Scene* scene = engine::Scene::create();
   if (scene == nullptr) return nullptr;
-  if (MainMenu* layer = MainMenu::create()) scene->addChild(layer);
+  if (MainMenu* layer = MainMenu::create()) scene->addChild(layer, layer->getLocalZOrder());
   return scene;
 }
 
@@ -161,7 +161,6 @@ void MainMenu::resize() {
     menuBackground->removeFromParent();
     menuBackground = nullptr;
   }
-  stack.clear();
   if (layerMenu != nullptr) {
     layerMenu->removeAllChildren();
     layerMenu->setPosition(0, app != nullptr ? app->bottomInset : 0.0f);

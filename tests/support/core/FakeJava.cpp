@@ -183,25 +183,25 @@ void FakeJava::installFunctions() {
     FakeJava& fake = self();
     const Method& called = methodOf(id);
     if (!fake.invoke(called, args)) return 0;
-    return fake.ints.count(called.name) ? fake.ints[called.name] : 0;
+    return fake.answer(fake.ints, called, 0);
   };
   functions_.CallStaticBooleanMethodV = [](JNIEnv*, jclass, jmethodID id, va_list args) -> jboolean {
     FakeJava& fake = self();
     const Method& called = methodOf(id);
     if (!fake.invoke(called, args)) return JNI_FALSE;
-    return fake.booleans.count(called.name) ? fake.booleans[called.name] : JNI_FALSE;
+    return fake.answer(fake.booleans, called, JNI_FALSE);
   };
   functions_.CallStaticFloatMethodV = [](JNIEnv*, jclass, jmethodID id, va_list args) -> jfloat {
     FakeJava& fake = self();
     const Method& called = methodOf(id);
     if (!fake.invoke(called, args)) return 0.0f;
-    return fake.floats.count(called.name) ? fake.floats[called.name] : 0.0f;
+    return fake.answer(fake.floats, called, 0.0f);
   };
   functions_.CallStaticLongMethodV = [](JNIEnv*, jclass, jmethodID id, va_list args) -> jlong {
     FakeJava& fake = self();
     const Method& called = methodOf(id);
     if (!fake.invoke(called, args)) return 0;
-    return fake.longs.count(called.name) ? fake.longs[called.name] : 0;
+    return fake.answer(fake.longs, called, 0);
   };
   functions_.CallStaticObjectMethodV = [](JNIEnv*, jclass, jmethodID id, va_list args) -> jobject {
     FakeJava& fake = self();

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platformtest {
@@ -46,7 +47,8 @@ class FakeJava {
   int attachCount() const { return attachCount_; }
   bool exceptionPending() const { return exceptionPending_; }
 
-  // What the platform class answers, by method name; a method without an entry answers the type's zero.
+  // What the platform class answers, by method name; a method without an entry answers the type's zero. For
+  // the numbers, an entry keyed by the whole call as logged (`tagManager_getLong("a_key")`) wins over the name's.
   std::map<std::string, jint> ints;
   std::map<std::string, jboolean> booleans;
   std::map<std::string, jfloat> floats;
@@ -77,6 +79,13 @@ class FakeJava {
   };
 
   static FakeJava& self();
+  // The answer to the call just logged: by the whole line, else by the method's name, else zero.
+  template <class T>
+  T answer(const std::map<std::string, T>& answers, const Method& called, std::type_identity_t<T> zero) const {
+    if (auto found = answers.find(calls.back()); found != answers.end()) return found->second;
+    if (auto found = answers.find(called.name); found != answers.end()) return found->second;
+    return zero;
+  }
   Object* newObject(Object::Kind kind, std::string text, bool global = false);
   static Object* object(jobject handle) { return reinterpret_cast<Object*>(handle); }
   jmethodID method(const std::string& name, const std::string& signature);

@@ -1,0 +1,88 @@
+// Pictures of the main menu through the SDL software renderer, with and without a saved game, in landscape and
+// portrait: none is blank, and the background, every button and the rate button are drawn where the tree says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/View.h"
+#include "engine/backend/null/NullRenderBackend.h"
+#include "engine/backend/sdl/SdlRenderBackend.h"
+#include "screens/MainMenuFixture.h"
+#include "support/ParamName.h"
+#include "support/engine/PictureRegions.h"
+
+namespace {
+
+struct PictureCase {
+  const char* name;
+  // The picture's file: build/screenshots/menu-<file>.png.
+  const char* file;
+  engine::Size frame;
+  bool saved;
+};
+
+const PictureCase kPictures[] = {
+    {"Landscape", "landscape", {1920, 1080}, false},
+    {"Portrait", "portrait", {1080, 1920}, false},
+    {"SavedLandscape", "saved-landscape", {1920, 1080}, true},
+    {"SavedPortrait", "saved-portrait", {1080, 1920}, true},
+};
+
+class MainMenuPicture : public menutest::MainMenuFixture, public testing::WithParamInterface<PictureCase> {
+ protected:
+  engine::Size frameSize() const override { return GetParam().frame; }
+
+  // Pixels of a node's box that differ from the box's most common colour, per hundred.
+  static int variedPercent(const engine::Image& image, const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Rect box = node->getWorldTransform().apply(engine::Rect{0, 0, size.width, size.height});
+    const engine::View* view = engine::Director::getInstance()->getView();
+    const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
+    const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
+    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return testsupport::variedPercent(image, frameBox);
+  }
+};
+
+TEST_P(MainMenuPicture, IsNotBlankAndDrawsEveryButton) {
+  const PictureCase& pc = GetParam();
+  if (pc.saved) saveAGame();
+  MainMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  // Past any press animation and the first frames.
+  step(20);
+
+  std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
+  const std::string path = std::string(SPADES_SCREENSHOT_DIR) + "/menu-" + pc.file + ".png";
+  ASSERT_TRUE(engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer()));
+  engine::Image image;
+  ASSERT_TRUE(engine::decodePngRgba(path, image));
+  EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
+  EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
+  EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
+
+  std::vector<const engine::Node*> parts = {menu->getBackground(), button(menu, CMD_EXIT),
+                                            button(menu, CMD_LEAVE_REVIEW)};
+  for (const MenuItemImageZoom2* item : menu->getStack()) parts.push_back(item);
+  EXPECT_EQ(menu->getStack().size(), pc.saved ? 6u : 5u);
+  for (const engine::Node* part : parts) {
+    ASSERT_NE(part, nullptr);
+    EXPECT_GT(variedPercent(image, part), 5) << part->getTag();
+  }
+  // A caption is drawn: the middle band of a button holds more than its picture's edge.
+  for (const MenuItemImageZoom2* item : menu->getStack()) {
+    const engine::Node* label = caption(item);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(variedPercent(image, label), 10) << item->getTag();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, MainMenuPicture, testing::ValuesIn(kPictures), testsupport::ParamName());
+
+}  // namespace
