@@ -251,6 +251,42 @@ TEST_P(PrivacyLanguage, TextsAreTheLanguagesAndFit) {
 
 INSTANTIATE_TEST_SUITE_P(Privacy, PrivacyLanguage, testing::ValuesIn(languageCases()), testsupport::ParamName());
 
+// The form needs both answers of the platform: needed, and available to show.
+struct PlatformCase {
+  const char* name;
+  bool needed;
+  bool canShow;
+  bool consent;
+};
+
+const PlatformCase kPlatformAnswers[] = {
+    {"NeededAndAvailable", true, true, true},
+    {"NeededButUnavailable", true, false, false},
+    {"AvailableButNotNeeded", false, true, false},
+};
+
+class PrivacyPlatform : public PrivacyScreen, public testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(PrivacyPlatform, VariantAndAcceptFollowBothAnswers) {
+  const PlatformCase& c = GetParam();
+  java_.booleans["javaConsentNeed"] = c.needed;
+  java_.booleans["javaConsentFormCanShow"] = c.canShow;
+  Privacy* screen = open({1920, 1080});
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->isConsentMode(), c.consent);
+  EXPECT_EQ(button(screen, CMD_CONSENT_FORM) != nullptr, c.consent);
+  EXPECT_EQ(button(screen, CMD_PRIVACY_ACCEPT) != nullptr, !c.consent);
+  if (c.consent) return;
+  // Accepting asks the platform again; without both answers the terms are accepted at once.
+  press(button(screen, CMD_PRIVACY_ACCEPT));
+  frames(1);
+  EXPECT_EQ(platformCalls("javaConsentFormShow"), 0);
+  EXPECT_EQ(termsAcceptedOnDisk(profileText()), 1);
+  EXPECT_EQ(requestedScenes(), std::vector<SceneType>{SCENE_MAIN_MENU});
+}
+
+INSTANTIATE_TEST_SUITE_P(Privacy, PrivacyPlatform, testing::ValuesIn(kPlatformAnswers), testsupport::ParamName());
+
 // Accepting
 
 TEST_F(PrivacyScreen, AcceptWritesTheTermsAndLeavesForTheMenuOnTheNextFrame) {
