@@ -562,4 +562,16 @@ TEST_F(PrivacyScreen, FirstLaunchOpensItThroughTheBuiltInFactory) {
   EXPECT_EQ(Privacy::instance->getParent(), running);
 }
 
+// The screens registered beside it still come out of the same factory.
+TEST_F(PrivacyScreen, BuiltInFactoryStillBuildsTheTable) {
+  Layer1::setSceneFactory(nullptr);
+  launch({1920, 1080});
+  ASSERT_GT(runLoading(), 0);
+  engine::Scene* table = Layer1::createScene(SCENE_GAME);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->getChildren().size(), 1u);
+  EXPECT_NE(dynamic_cast<Game*>(table->getChildren().front()), nullptr);
+  EXPECT_EQ(Layer1::createScene(SCENE_NONE), nullptr);
+}
+
 }  // namespace
