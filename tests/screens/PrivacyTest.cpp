@@ -3,13 +3,16 @@
 // the consent form's answers, declining, the deferred dispatch and rotation.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/InputDispatcher.h"
 #include "engine/Json.h"
 #include "engine/Label.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "platform/PlatformNatives.h"
 #include "screens/PrivacyFixture.h"
@@ -92,6 +95,10 @@ class PrivacyScreen : public PrivacyFixture {
       const float nominal = isLandscape ? 0.055f * 1.25f * srect.size.height : 70.0f;
       EXPECT_LE(panel->getTextHeight(), nominal + 1e-3f);
       EXPECT_GE(panel->getTextHeight(), 0.5f * nominal);
+      // The whole text shows: nothing is left to scroll to.
+      ASSERT_NE(panel->getScrollView(), nullptr);
+      EXPECT_LE(panel->getScrollView()->getInnerContainerSize().height,
+                panel->getScrollView()->getContentSize().height + 0.01f);
       const float y = isLandscape ? crect.getMaxY() - h * 0.95f : crect.size.height - h * 0.5f + inset - 20;
       EXPECT_NEAR(panel->getPositionY(), y, kEps);
 
@@ -112,8 +119,10 @@ class PrivacyScreen : public PrivacyFixture {
       EXPECT_NEAR(getPosXmiddle(accept), srect.size.width / 2, kEps);
       const float stackMiddle = (getPosTop(policy) + getPosBottom(accept)) / 2;
       EXPECT_NEAR(stackMiddle, band + (panelBottom - band - inset) / 2, 0.5f);
-      EXPECT_LE(getPosTop(policy, true), panelBottom + kEps);
-      EXPECT_GE(getPosBottom(accept), band - kEps);
+      // A quarter of a button free between the text and the stack, and below the stack.
+      const float margin = 0.25f * getHeight(policy);
+      EXPECT_LE(getPosTop(policy, true), panelBottom - margin + 0.5f);
+      EXPECT_GE(getPosBottom(accept), band + margin - 0.5f);
       // The decline button in the bottom right corner.
       EXPECT_NEAR(getPosRight(decline), srect.getMaxX(), kEps);
       EXPECT_NEAR(getPosBottom(decline), srect.getMinY(), kEps);
@@ -346,6 +355,23 @@ TEST_F(PrivacyScreen, TwoTapsWithinTheDelayRunOnce) {
   EXPECT_EQ(platformCalls("openPrivacy"), 2);
 }
 
+// The first button pressed is the one whose command runs, 0.01 s after its own press.
+TEST_F(PrivacyScreen, AnotherButtonWithinTheDelayIsDropped) {
+  Privacy* screen = open({1920, 1080});
+  ASSERT_NE(screen, nullptr);
+  tapOnly(button(screen, CMD_PRIVACY_POLICY));
+  frames(1, 0.004f);
+  tapOnly(button(screen, CMD_PRIVACY_ACCEPT));
+  frames(1, 0.004f);
+  EXPECT_EQ(platformCalls("openPrivacy"), 0);
+  frames(1, 0.004f);
+  EXPECT_EQ(platformCalls("openPrivacy"), 1);
+  frames(10);
+  EXPECT_TRUE(screen->isStaying());
+  EXPECT_EQ(Profile::termsAccepted, 0);
+  EXPECT_EQ(platformCalls("javaStartAd"), 0);
+}
+
 TEST_F(PrivacyScreen, TwoAcceptTapsWithinTheDelayAcceptOnce) {
   Privacy* screen = open({1920, 1080});
   ASSERT_NE(screen, nullptr);
@@ -367,6 +393,42 @@ TEST_F(PrivacyScreen, CommandPendingOverARotationStillRuns) {
   EXPECT_FALSE(isLandscape);
   EXPECT_EQ(termsAcceptedOnDisk(profileText()), 1);
   EXPECT_EQ(requestedScenes(), std::vector<SceneType>{SCENE_MAIN_MENU});
+}
+
+// A text that fits keeps the full line height: lines only get smaller to make room for the buttons.
+TEST_F(PrivacyScreen, ShortTermsKeepTheirLineHeight) {
+  Privacy* screen = open({1920, 1080});
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(GameApp::texts.size(), static_cast<size_t>(TEXT_PRIVACY_INTRO));
+  GameApp::texts[TEXT_PRIVACY_INTRO] = "Welcome!";
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    app_->onScreenSizeChanged(width, height);
+    frames(1);
+    const float nominal = isLandscape ? 0.055f * 1.25f * srect.size.height : 70.0f;
+    ASSERT_NE(screen->getTextPanel(), nullptr);
+    EXPECT_FLOAT_EQ(screen->getTextPanel()->getTextHeight(), nominal);
+    EXPECT_EQ(screen->getTextPanel()->getTextLabel()->getString(), "Welcome!");
+  }
+}
+
+// Accepted while the menu cannot be built: the screen stays, and leaves as soon as the menu can be.
+TEST_F(PrivacyScreen, AcceptedScreenWaitsForAMenuToGoTo) {
+  Privacy* screen = open({1920, 1080});
+  ASSERT_NE(screen, nullptr);
+  Layer1::setSceneFactory([](SceneType type) -> engine::Scene* {
+    requestedScenes().push_back(type);
+    return nullptr;
+  });
+  press(button(screen, CMD_PRIVACY_ACCEPT));
+  frames(5);
+  EXPECT_EQ(termsAcceptedOnDisk(profileText()), 1);
+  EXPECT_EQ(Privacy::instance, screen);
+  EXPECT_GE(requestedScenes().size(), 2u) << "asked again on every frame";
+  requestedScenes().clear();
+  Layer1::setSceneFactory(recordScene);
+  frames(1);
+  EXPECT_EQ(requestedScenes(), std::vector<SceneType>{SCENE_MAIN_MENU});
+  EXPECT_EQ(Privacy::instance, nullptr);
 }
 
 // The consent form
