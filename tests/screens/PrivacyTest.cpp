@@ -154,7 +154,7 @@ struct ScreenCase {
   const char* name;
   engine::Size frame;
   Variant variant;
-  // The platform's banner, as a share of the visible height; it raises everything in portrait.
+  // The platform's banner, as a share of the visible height.
   float banner = 0;
 };
 
@@ -164,6 +164,7 @@ const ScreenCase kScreens[] = {
     {"TermsTabletLandscape", {2048, 1536}, Variant::Terms},
     {"TermsTabletPortrait", {1536, 2048}, Variant::Terms},
     {"TermsPhonePortraitBanner", {1080, 1920}, Variant::Terms, 0.08f},
+    {"TermsPhoneLandscapeBanner", {1920, 1080}, Variant::Terms, 0.08f},
     {"ConsentPhoneLandscape", {1920, 1080}, Variant::Consent},
     {"ConsentPhonePortrait", {1080, 1920}, Variant::Consent},
     {"ConsentTabletLandscape", {2048, 1536}, Variant::Consent},
@@ -180,7 +181,8 @@ TEST_P(PrivacyLayout, VariantStandsWhereItsRulesSay) {
   Privacy* screen = open(c.frame);
   ASSERT_NE(screen, nullptr);
   if (c.banner > 0) {
-    ASSERT_GT(app_->bottomInset, 0);
+    // In portrait the banner takes the bottom of the screen; in landscape it only keeps the buttons up.
+    ASSERT_GT(isLandscape ? app_->bannerHeight : app_->bottomInset, 0);
   }
   expectLayout(screen, c.variant);
 }
