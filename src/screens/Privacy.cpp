@@ -33,7 +33,7 @@ float bottomInset() { return app != nullptr ? app->bottomInset : 0.0f; }
 engine::Scene* Privacy::scene() {
   engine::Scene* scene = engine::Scene::create();
   if (scene == nullptr) return nullptr;
-  if (Privacy* layer = Privacy::create()) scene->addChild(layer);
+  if (Privacy* layer = Privacy::create()) scene->addChild(layer, layer->getLocalZOrder());
   return scene;
 }
 
@@ -124,14 +124,27 @@ engine::MenuCallback Privacy::buttonCallback() {
 }
 
 void Privacy::init_UI() {
+  const engine::MenuCallback callback = buttonCallback();
+  MenuItemImageZoom2* policy =
+      Dialog::createButtonMain(TEXT_PRIVACY_POLICY, std::string(), callback, CMD_PRIVACY_POLICY);
+  MenuItemImageZoom2* accept = Dialog::createButtonMain(TEXT_ACCEPT, std::string(), callback, CMD_PRIVACY_ACCEPT);
+  addButton(policy);
+  addButton(accept);
+  const float band = Dialog::getBottomBannerHeight();
+  // The stack as centerButtons lays it (both buttons and a gap of a tenth of the first), with a quarter of a
+  // button free above and below, so that it neither touches the text nor the screen's edge.
+  const float stackHeight = getHeight(policy) * 1.6f + getHeight(accept);
+
   const float width = crect.size.width;
   TextPanel* panel = TextPanel::create(TEXT_PRIVACY_INTRO, std::string(), width * 0.7f, 0);
   float panelBottom = crect.getMaxY();
   if (panel != nullptr) {
     panel->setPanelSize(engine::Size(width * 0.95f, 0), true);
-    if (!isLandscape) panel->setTextHeight(kTermsTextHeightPortrait);
-    panel->fitPanelSizeHeight(true, 0, false);
     panel->setButtonsEnabled(false);
+    // The panel hangs lower the taller it is; the tallest that still leaves the buttons their room.
+    const float room =
+        isLandscape ? (crect.getMaxY() - band - stackHeight) / 1.45f : crect.size.height - 20 - band - stackHeight;
+    fitTermsText(panel, isLandscape ? panel->getTextHeight() : kTermsTextHeightPortrait, room);
     const float height = panel->getPanelSize().height;
     const float y =
         isLandscape ? crect.getMaxY() - height * 0.95f : crect.size.height - height * 0.5f + bottomInset() - 20;
@@ -139,16 +152,22 @@ void Privacy::init_UI() {
     panelBottom = y - height * 0.5f;
   }
 
-  const engine::MenuCallback callback = buttonCallback();
-  MenuItemImageZoom2* policy =
-      Dialog::createButtonMain(TEXT_PRIVACY_POLICY, std::string(), callback, CMD_PRIVACY_POLICY);
-  MenuItemImageZoom2* accept = Dialog::createButtonMain(TEXT_ACCEPT, std::string(), callback, CMD_PRIVACY_ACCEPT);
-  addButton(policy);
-  addButton(accept);
   // The two buttons share the room between the bottom buttons' band and the text.
-  const float band = Dialog::getBottomBannerHeight();
   centerButtons({policy, accept}, panelBottom - band - bottomInset(), band);
   addButton(Dialog::createButtonBack(TEXT_EXIT, std::string(), callback, CMD_PRIVACY_DECLINE));
+}
+
+void Privacy::fitTermsText(TextPanel* panel, float textHeight, float maxHeight) {
+  // A long text in a wide language would run into the buttons: its lines get smaller until it fits. Fewer
+  // lines come with smaller ones, so each step usually overshoots and a few steps are plenty.
+  constexpr int kSteps = 8;
+  for (int step = 0; step < kSteps; ++step) {
+    panel->setTextHeight(textHeight);
+    panel->fitPanelSizeHeight(true, 0, false);
+    const float height = panel->getPanelSize().height;
+    if (height <= maxHeight || maxHeight <= 0) return;
+    textHeight *= maxHeight / height;
+  }
 }
 
 void Privacy::init_UI_concent() {

@@ -64,6 +64,8 @@ class Privacy : public engine::Layer {
  private:
   void init_UI();
   void init_UI_concent();
+  // The terms at the given line height, or smaller lines when the panel would be taller than maxHeight.
+  static void fitTermsText(TextPanel* panel, float textHeight, float maxHeight);
   void menuCallbackInner(float dt);
   void think(float dt);
   void addBackground();

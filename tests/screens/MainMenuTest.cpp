@@ -16,7 +16,7 @@
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "support/ParamName.h"
-#include "support/core/LabelFit.h"
+#include "support/engine/LabelBoxes.h"
 #include "ui/NodeHelpers.h"
 #include "ui/TextId.h"
 

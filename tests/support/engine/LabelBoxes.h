@@ -116,4 +116,16 @@ inline std::vector<std::string> labelsOutsideTheirBoxes(const engine::Node* root
   return faults;
 }
 
+// The texts of every visible label under root, in tree order.
+inline std::vector<std::string> labelTexts(const engine::Node* root) {
+  std::vector<std::string> texts;
+  auto walk = [&](auto& self, const engine::Node* node) -> void {
+    if (node == nullptr || !node->isVisible()) return;
+    if (const auto* label = dynamic_cast<const engine::Label*>(node)) texts.push_back(label->getString());
+    for (const engine::Node* child : node->getChildren()) self(self, child);
+  };
+  walk(walk, root);
+  return texts;
+}
+
 }  // namespace testsupport

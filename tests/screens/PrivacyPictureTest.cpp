@@ -1,0 +1,80 @@
+// Pictures of both variants of the privacy screen through the SDL software renderer, in landscape and
+// portrait: none is blank, and the text and every button are drawn where the tree says they are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "engine/View.h"
+#include "engine/backend/null/NullRenderBackend.h"
+#include "engine/backend/sdl/SdlRenderBackend.h"
+#include "screens/PrivacyFixture.h"
+#include "support/ParamName.h"
+#include "support/engine/LabelBoxes.h"
+#include "support/engine/PictureRegions.h"
+#include "ui/TextPanel.h"
+
+namespace {
+
+using privacytest::PrivacyFixture;
+
+struct PictureCase {
+  const char* name;
+  const char* file;
+  engine::Size frame;
+  bool consent;
+};
+
+const PictureCase kPictures[] = {
+    {"TermsLandscape", "privacy-terms-1920x1080", {1920, 1080}, false},
+    {"TermsPortrait", "privacy-terms-1080x1920", {1080, 1920}, false},
+    {"ConsentLandscape", "privacy-consent-1920x1080", {1920, 1080}, true},
+    {"ConsentPortrait", "privacy-consent-1080x1920", {1080, 1920}, true},
+};
+
+class PrivacyPicture : public PrivacyFixture, public testing::WithParamInterface<PictureCase> {
+ protected:
+  // Pixels of a node's box that differ from the box's most common colour, per hundred.
+  static int variedPercent(const engine::Image& image, const engine::Node* node) {
+    const engine::Rect box = testsupport::worldBox(node);
+    const engine::View* view = engine::Director::getInstance()->getView();
+    const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
+    const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
+    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return testsupport::variedPercent(image, frameBox);
+  }
+};
+
+TEST_P(PrivacyPicture, IsNotBlankAndDrawsTheTextAndTheButtons) {
+  const PictureCase& pc = GetParam();
+  needConsent(pc.consent);
+  Privacy* screen = open(pc.frame);
+  ASSERT_NE(screen, nullptr);
+  frames(5);
+  std::vector<const engine::Node*> parts = {screen->getTextPanel()};
+  const std::vector<CommandType> commands =
+      pc.consent ? std::vector<CommandType>{CMD_CONSENT_FORM, CMD_BACK}
+                 : std::vector<CommandType>{CMD_PRIVACY_POLICY, CMD_PRIVACY_ACCEPT, CMD_PRIVACY_DECLINE};
+  for (CommandType command : commands) parts.push_back(button(screen, command));
+
+  std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
+  const std::string path = std::string(SPADES_SCREENSHOT_DIR) + "/" + pc.file + ".png";
+  ASSERT_TRUE(engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer()));
+  engine::Image image;
+  ASSERT_TRUE(engine::decodePngRgba(path, image));
+  EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
+  EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
+  EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
+  for (const engine::Node* part : parts) {
+    ASSERT_NE(part, nullptr);
+    EXPECT_GT(variedPercent(image, part), 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Privacy, PrivacyPicture, testing::ValuesIn(kPictures), testsupport::ParamName());
+
+}  // namespace
