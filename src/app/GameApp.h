@@ -154,7 +154,7 @@ class GameApp : public engine::Application {
   // cleared by the engine thread once applied.
   PendingOrientation pendingOrientation;
 
-  // Opens the first real screen; until the screens exist a scene with a plain layer base stands in for both.
+  // Replaces the splash with the first screen chooseFirstScreen names.
   void openFirstScreen();
   // The scene shown while the loading steps run: calls startStep once per frame until it returns 0.
   void runLoadingScene();
