@@ -78,8 +78,9 @@ void AppRobot::planLaunch() {
 bool AppRobot::decideLaunch() {
   if (Privacy::instance != nullptr) {
     if (findPressable(Privacy::instance, CMD_PRIVACY_ACCEPT) == nullptr) return false;
-    robot_.press("the privacy screen's accept button",
-                 [] { return Privacy::instance != nullptr ? findPressable(Privacy::instance, CMD_PRIVACY_ACCEPT) : nullptr; });
+    robot_.press("the privacy screen's accept button", [] {
+      return Privacy::instance != nullptr ? findPressable(Privacy::instance, CMD_PRIVACY_ACCEPT) : nullptr;
+    });
     planLaunch();
     return true;
   }

@@ -58,8 +58,8 @@ void appSelfPlayGame(benchmark::State& state) {
       state.SkipWithError("no temporary folder");
       return;
     }
-    const ChildRun run =
-        runProgram({"--self-play", "--seed", "7", "--difficulty", "1", "--data-dir", folder, "--assets", SPADES_ASSETS_DIR});
+    const ChildRun run = runProgram(
+        {"--self-play", "--seed", "7", "--difficulty", "1", "--data-dir", folder, "--assets", SPADES_ASSETS_DIR});
     std::filesystem::remove_all(folder);
     if (!run.ok) {
       state.SkipWithError("the robot's game did not end with the exit");

@@ -174,13 +174,13 @@ void MainMenu::resize() {
 bool MainMenu::command(CommandType type, MenuItemImageZoom* item) {
   switch (type) {
     case CMD_NEW_GAME:
-      newGameSingle();
+      NewGame();
       return true;
     case CMD_NEW_GAME_ONLINE:
-      newGameMultiplayer();
+      NewGameMult();
       return true;
     case CMD_CONTINUE:
-      continueGame();
+      Continue();
       return true;
     case CMD_INSTRUCTIONS:
       Dialog::dlgShow(this, DLG_INSTRUCTIONS, -1);
@@ -193,10 +193,10 @@ bool MainMenu::command(CommandType type, MenuItemImageZoom* item) {
       return true;
     case CMD_EXIT:
     case CMD_BACK:
-      exitGame();
+      Exit();
       return true;
     case CMD_LEAVE_REVIEW:
-      leaveReview();
+      LeaveReview();
       return true;
     case CMD_MULTIPLAYER:
       openMultiplayer();
@@ -206,7 +206,9 @@ bool MainMenu::command(CommandType type, MenuItemImageZoom* item) {
   }
 }
 
-void MainMenu::newGameSingle() {
+void MainMenu::NewGame() { NewGameSingle(); }
+
+void MainMenu::NewGameSingle() {
   Game::isMultiplayer = false;
   if (Game::saveIsExist()) {
     // The saved game is dropped only once the player confirms.
@@ -217,24 +219,24 @@ void MainMenu::newGameSingle() {
   startScene(SCENE_GAME);
 }
 
-void MainMenu::newGameMultiplayer() {
+void MainMenu::NewGameMult() {
   Game::isMultiplayer = true;
   startScene(SCENE_GAME);
 }
 
-void MainMenu::continueGame() {
+void MainMenu::Continue() {
   Game::isMultiplayer = false;
   if (Game::saveIsExist()) startScene(SCENE_GAME);
 }
 
-void MainMenu::exitGame() {
+void MainMenu::Exit() {
   // The engine ends before the next per-frame step could write them.
   if (Scores::needSave != 0 && Scores::saveReal()) Scores::needSave = 0;
   if (Profile::needSave != 0 && Profile::saveReal()) Profile::needSave = 0;
   engine::Director::getInstance()->end();
 }
 
-void MainMenu::leaveReview() {
+void MainMenu::LeaveReview() {
   if (Profile::reviewed) return;
   if (layerMenu != nullptr) {
     if (engine::Node* rate = layerMenu->getChildByTag(CMD_LEAVE_REVIEW)) rate->removeFromParent();

@@ -51,11 +51,13 @@ class MainMenu : public Layer1 {
   ~MainMenu() override;
 
  private:
-  void newGameSingle();
-  void newGameMultiplayer();
-  void continueGame();
-  void exitGame();
-  void leaveReview();
+  // A new single game (the only kind the new-game button starts).
+  void NewGame();
+  void NewGameSingle();
+  void NewGameMult();
+  void Continue();
+  void Exit();
+  void LeaveReview();
   void openMultiplayer();
   void layOutStack();
   // Null without a stack or when the button cannot be made.

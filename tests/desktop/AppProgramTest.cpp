@@ -207,7 +207,7 @@ struct WholeGame {
 
 // The uninterrupted game and the number of frames it took, once for all the stop points.
 const WholeGame& wholeGame() {
-  static const WholeGame whole = [] {
+  static const WholeGame kWhole = [] {
     WholeGame game;
     const desktoptest::TempFolder temp("desktop-whole-game");
     std::vector<std::string> args = selfPlayArgs(kContinued);
@@ -221,7 +221,7 @@ const WholeGame& wholeGame() {
     if (at != std::string::npos) game.frames = std::atoi(err.c_str() + at + 8);
     return game;
   }();
-  return whole;
+  return kWhole;
 }
 
 class AppContinue : public AppProgram, public testing::WithParamInterface<int> {};
