@@ -53,8 +53,9 @@ std::string FrameLoop::frameStats() const {
     return sorted[std::min(index, sorted.size() - 1)] / 1000;
   };
   char text[160];
-  std::snprintf(text, sizeof text, "%zu frames; CPU per frame: median %.3f ms, 95th percentile %.3f ms, maximum %.3f ms",
-                sorted.size(), rank(0.5), rank(0.95), sorted.empty() ? 0.0 : sorted.back() / 1000);
+  std::snprintf(text, sizeof text,
+                "%zu frames; CPU per frame: median %.3f ms, 95th percentile %.3f ms, maximum %.3f ms", sorted.size(),
+                rank(0.5), rank(0.95), sorted.empty() ? 0.0 : sorted.back() / 1000);
   return text;
 }
 
