@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "desktop/RobotUser.h"
 #include "app/GameApp.h"
+#include "desktop/RobotUser.h"
 #include "game/Game.h"
 #include "game/rules/Transcript.h"
 #include "ui/CommandType.h"
