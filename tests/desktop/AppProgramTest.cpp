@@ -172,8 +172,7 @@ TEST_F(AppProgram, AStringTableWithMissingIdsShowsTheFallbackText) {
   size_t cut = full.find("<array>");
   for (int kept = 0; kept < 40 && cut != std::string::npos; ++kept) cut = full.find("</string>", cut + 1);
   ASSERT_NE(cut, std::string::npos);
-  desktoptest::writeText(assets + "/strings_en.plist",
-                         full.substr(0, cut + 9) + "\n    </array>\n</dict>\n</plist>\n");
+  desktoptest::writeText(assets + "/strings_en.plist", full.substr(0, cut + 9) + "\n    </array>\n</dict>\n</plist>\n");
 
   const GameCase game = {4, 2};
   std::string expected;
