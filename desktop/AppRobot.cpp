@@ -65,8 +65,11 @@ AppRobot::AppRobot(RobotUser& robot, const Options& options, std::string* sink)
 
 void AppRobot::start() {
   table_ = std::make_shared<TableRobot>(robot_, sink_);
-  auto self = shared_from_this();
-  table_->setAfterGame([self] { self->planGameOver(); });
+  // The table's robot is this one's: a weak link back, so the two never keep each other alive.
+  std::weak_ptr<AppRobot> self = shared_from_this();
+  table_->setAfterGame([self] {
+    if (auto app = self.lock()) app->planGameOver();
+  });
   planLaunch();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ class RobotUser {
   void press(std::string what, Finder find, int timeoutFrames = kDefaultTimeoutFrames);
   // Runs the action once when its turn comes.
   void run(std::string what, std::function<void()> action);
+  // Keeps a player's plan alive as long as the robot, for players that hand each other only weak links.
+  void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
   // Ends the plan as failed with the reason, for a step that found the app showing something wrong.
   void fail(const std::string& why);
 
@@ -78,6 +81,7 @@ class RobotUser {
   // Steps added while a step runs; they go in front of the rest once it has run.
   std::vector<Step> added_;
   bool inStep_ = false;
+  std::vector<std::shared_ptr<void>> kept_;
   Status status_ = Status::Running;
   std::string failure_;
 };

@@ -32,6 +32,7 @@ void planSelfPlay(StartScreen start, const Options& options, RobotUser& robot, s
     return;
   }
   auto player = std::make_shared<AppRobot>(robot, options, transcript);
+  robot.keep(player);
   player->start();
 }
 
