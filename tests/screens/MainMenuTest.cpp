@@ -11,6 +11,7 @@
 
 #include "app/CommonHelpers.h"
 #include "engine/Director.h"
+#include "engine/RefCounted.h"
 #include "engine/Sprite.h"
 #include "screens/MainMenuFixture.h"
 #include "storage/Profile.h"
@@ -392,6 +393,8 @@ TEST_P(MainMenuCommand, PressingTheButton) {
   java_.ints["getNetworkState"] = c.network;
   Game::isMultiplayer = true;
   MainMenu* menu = openMenu();
+  // A scene switch destroys the menu within the press's frames; held until the checks have read it.
+  engine::RefPtr<MainMenu> held(menu);
   java_.calls.clear();
   press(button(menu, c.press));
 
@@ -432,6 +435,7 @@ TEST_P(MainMenuCommand, PressingTheButton) {
   if (c.scene != SCENE_NONE) {
     // The menu leaves with its scene.
     EXPECT_FALSE(menu->getAcceptsCommands());
+    held.reset();
     step(2);
     EXPECT_EQ(mainMenu, nullptr);
   }
