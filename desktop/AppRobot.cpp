@@ -12,7 +12,6 @@
 #include "game/Game.h"
 #include "screens/MainMenu.h"
 #include "screens/Privacy.h"
-#include "storage/Profile.h"
 #include "ui/CommandType.h"
 #include "ui/Dialog.h"
 #include "ui/TextId.h"
@@ -41,9 +40,16 @@ void collectTexts(const engine::Node& node, std::vector<std::string>& texts) {
   for (const engine::Node* child : node.getChildren()) collectTexts(*child, texts);
 }
 
+// A text shows the line when one of its lines is exactly it: "We: 52" is not shown by "We: 520".
 bool showsLine(const std::vector<std::string>& texts, const std::string& line) {
   for (const std::string& text : texts) {
-    if (text.find(line) != std::string::npos) return true;
+    size_t start = 0;
+    for (;;) {
+      const size_t end = text.find('\n', start);
+      if (text.compare(start, end == std::string::npos ? std::string::npos : end - start, line) == 0) return true;
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
   }
   return false;
 }
@@ -60,8 +66,17 @@ RobotUser::Finder buttonOf(DialogType kind, int tag) {
 
 }  // namespace
 
-AppRobot::AppRobot(RobotUser& robot, const Options& options, std::string* sink)
-    : robot_(robot), difficulty_(options.difficulty ? *options.difficulty : -1), sink_(sink) {}
+std::string gameOverLineMissing(const Dialog& dialog, int scoreWe, int scoreThem) {
+  std::vector<std::string> texts;
+  if (dialog.getBody() != nullptr) collectTexts(*dialog.getBody(), texts);
+  for (const std::string& line : {scoreLine(TEXT_GAME_OVER_WE, scoreWe), scoreLine(TEXT_GAME_OVER_THEM, scoreThem),
+                                  scoreLine(TEXT_GAME_OVER_DIFFERENCE, scoreWe - scoreThem)}) {
+    if (!showsLine(texts, line)) return line;
+  }
+  return {};
+}
+
+AppRobot::AppRobot(RobotUser& robot, std::string* sink) : robot_(robot), sink_(sink) {}
 
 void AppRobot::start() {
   table_ = std::make_shared<TableRobot>(robot_, sink_);
@@ -100,7 +115,7 @@ bool AppRobot::decideLaunch() {
       MainMenu* live = idleMainMenu();
       return live != nullptr ? findPressable(live, CMD_NEW_GAME) : nullptr;
     });
-    table_->start(difficulty_ >= 0 ? difficulty_ : Profile::difficulty);
+    table_->start();
   }
   return true;
 }
@@ -114,16 +129,10 @@ void AppRobot::planGameOver() {
 bool AppRobot::readGameOver() {
   Dialog* dialog = topDialog(DLG_GAME_OVER_SCORES);
   if (dialog == nullptr || dialog->getBody() == nullptr) return false;
-  std::vector<std::string> texts;
-  collectTexts(*dialog->getBody(), texts);
-  const int we = Game::end_score_we;
-  const int them = Game::end_score_them;
-  for (const std::string& line : {scoreLine(TEXT_GAME_OVER_WE, we), scoreLine(TEXT_GAME_OVER_THEM, them),
-                                  scoreLine(TEXT_GAME_OVER_DIFFERENCE, we - them)}) {
-    if (!showsLine(texts, line)) {
-      fail("the game-over dialog does not show \"" + line + "\"");
-      return true;
-    }
+  const std::string missing = gameOverLineMissing(*dialog, Game::end_score_we, Game::end_score_them);
+  if (!missing.empty()) {
+    fail("the game-over dialog does not show \"" + missing + "\"");
+    return true;
   }
   robot_.press("the game-over dialog's back button", buttonOf(DLG_GAME_OVER_SCORES, CMD_BACK));
   planAfterGame();

@@ -5,17 +5,21 @@
 #include <memory>
 #include <string>
 
-#include "desktop/Options.h"
+class Dialog;
 
 namespace desktop {
 
 class RobotUser;
+
+// The first of the game-over dialog's three score lines ("<we>: n", "<them>: n", "<difference>: n" in the
+// current language) that none of its texts shows for these totals; empty when it shows all three.
+std::string gameOverLineMissing(const Dialog& dialog, int scoreWe, int scoreThem);
 class TableRobot;
 
 class AppRobot : public std::enable_shared_from_this<AppRobot> {
  public:
   // The transcript goes to sink when it is not null, else to standard output as the game goes.
-  AppRobot(RobotUser& robot, const Options& options, std::string* sink);
+  AppRobot(RobotUser& robot, std::string* sink);
   void start();
 
  private:
@@ -29,7 +33,6 @@ class AppRobot : public std::enable_shared_from_this<AppRobot> {
   void fail(const std::string& why);
 
   RobotUser& robot_;
-  int difficulty_;
   std::string* sink_;
   std::shared_ptr<TableRobot> table_;
 };

@@ -43,19 +43,17 @@ FrameLoop::Stop FrameLoop::run() {
   }
 }
 
-std::string FrameLoop::frameStats() const {
-  std::vector<double> sorted = frameCpuMicros_;
-  std::sort(sorted.begin(), sorted.end());
-  // The nearest-rank percentile: the smallest value with at least that share of the frames at or below it.
-  auto rank = [&sorted](double share) {
-    if (sorted.empty()) return 0.0;
-    const auto index = static_cast<size_t>(std::max(0.0, share * static_cast<double>(sorted.size()) - 1e-9));
-    return sorted[std::min(index, sorted.size() - 1)] / 1000;
+std::string describeFrameTimes(std::vector<double> micros) {
+  std::sort(micros.begin(), micros.end());
+  auto rank = [&micros](int percent) {
+    if (micros.empty()) return 0.0;
+    const size_t count = (micros.size() * static_cast<size_t>(percent) + 99) / 100;
+    return micros[std::max<size_t>(count, 1) - 1] / 1000;
   };
   char text[160];
   std::snprintf(text, sizeof text,
-                "%zu frames; CPU per frame: median %.3f ms, 95th percentile %.3f ms, maximum %.3f ms", sorted.size(),
-                rank(0.5), rank(0.95), sorted.empty() ? 0.0 : sorted.back() / 1000);
+                "%zu frames; CPU per frame: median %.3f ms, 95th percentile %.3f ms, maximum %.3f ms", micros.size(),
+                rank(50), rank(95), rank(100));
   return text;
 }
 

@@ -13,6 +13,10 @@ class Host;
 class RobotUser;
 class TreeDumpFile;
 
+// "<n> frames; CPU per frame: median <a> ms, 95th percentile <b> ms, maximum <c> ms" for frame times in
+// microseconds; the percentiles are nearest-rank (the smallest time with that share of the frames at or below).
+std::string describeFrameTimes(std::vector<double> micros);
+
 class FrameLoop {
  public:
   enum class Stop { FrameLimit, StopRequested, RobotDone, RobotFailed, EngineEnded };
@@ -31,8 +35,8 @@ class FrameLoop {
 
   // Keeps the CPU time of every frame the loop runs, for frameStats.
   void setMeasuring(bool measuring) { measuring_ = measuring; }
-  // "<n> frames; CPU per frame: median <a> ms, 95th percentile <b> ms, maximum <c> ms".
-  std::string frameStats() const;
+  // The figures of the frames measured so far, as describeFrameTimes gives them.
+  std::string frameStats() const { return describeFrameTimes(frameCpuMicros_); }
 
  private:
   Host& host_;

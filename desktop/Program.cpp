@@ -176,7 +176,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
   std::optional<RobotUser> robot;
   if (status == 0 && options.selfPlay) {
     robot.emplace(*host);
-    planSelfPlay(options.start, options, *robot);
+    planSelfPlay(options.start, *robot);
   }
 
   if (status == 0) {

@@ -25,13 +25,13 @@ engine::Scene* createTableScene() {
   return Game::scene(0);
 }
 
-void planSelfPlay(StartScreen start, const Options& options, RobotUser& robot, std::string* transcript) {
+void planSelfPlay(StartScreen start, RobotUser& robot, std::string* transcript) {
   if (start == StartScreen::Table) {
     auto player = std::make_shared<TableRobot>(robot, transcript);
-    player->start(options.difficulty ? *options.difficulty : Profile::difficulty);
+    player->start();
     return;
   }
-  auto player = std::make_shared<AppRobot>(robot, options, transcript);
+  auto player = std::make_shared<AppRobot>(robot, transcript);
   robot.keep(player);
   player->start();
 }

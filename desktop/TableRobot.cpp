@@ -10,8 +10,7 @@
 
 namespace desktop {
 
-void TableRobot::start(int difficulty) {
-  difficulty_ = difficulty;
+void TableRobot::start() {
   resumed_ = false;
   planNext();
 }
@@ -82,7 +81,7 @@ void TableRobot::observeFirst() {
   std::string out;
   opened_ = true;
   if (!resumed_) {
-    Transcript::appendGame(out, Game::dealSeed, difficulty_);
+    Transcript::appendGame(out, Game::dealSeed, Game::difficulty);
     emit(out);
     return;
   }

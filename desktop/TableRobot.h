@@ -19,7 +19,7 @@ class TableRobot : public std::enable_shared_from_this<TableRobot> {
   TableRobot(RobotUser& robot, std::string* sink) : robot_(robot), sink_(sink) {}
 
   // A new game at the table that is opening: the transcript starts with its seed and difficulty.
-  void start(int difficulty);
+  void start();
   // The saved game the table is opening: the transcript starts at the continue ("continue round=<r>
   // tricks=<n>") and goes on as for a whole game.
   void resume();
@@ -41,7 +41,6 @@ class TableRobot : public std::enable_shared_from_this<TableRobot> {
   std::function<void()> afterGame_;
   bool resumed_ = false;
   bool opened_ = false;
-  int difficulty_ = 0;
   int round_ = -1;
   PlayerType opener_ = PLAYER_BOTTOM;
   bool bidsShown_ = false;

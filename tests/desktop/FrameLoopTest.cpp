@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "desktop/FrameLoop.h"
@@ -92,3 +93,30 @@ TEST_F(FrameLoopDump, FollowsEveryFrameThatChangedTheTree) {
 }
 
 }  // namespace
+
+struct FrameTimesCase {
+  const char* name;
+  std::vector<double> micros;
+  const char* text;
+};
+
+// Nearest rank: of 20 frames the 10th is the median and the 19th the 95th percentile.
+const FrameTimesCase kFrameTimes[] = {
+    {"None", {}, "0 frames; CPU per frame: median 0.000 ms, 95th percentile 0.000 ms, maximum 0.000 ms"},
+    {"One", {1500}, "1 frames; CPU per frame: median 1.500 ms, 95th percentile 1.500 ms, maximum 1.500 ms"},
+    {"TwentyUnsorted",
+     {20000, 1000, 19000, 2000, 18000, 3000, 17000, 4000, 16000, 5000,
+      15000, 6000, 14000, 7000, 13000, 8000, 12000, 9000, 11000, 10000},
+     "20 frames; CPU per frame: median 10.000 ms, 95th percentile 19.000 ms, maximum 20.000 ms"},
+    {"OddCountMedianIsTheMiddle",
+     {3000, 1000, 2000},
+     "3 frames; CPU per frame: median 2.000 ms, 95th percentile 3.000 ms, maximum 3.000 ms"},
+};
+
+class FrameTimes : public testing::TestWithParam<FrameTimesCase> {};
+
+TEST_P(FrameTimes, AreDescribedByTheirNearestRanks) {
+  EXPECT_EQ(desktop::describeFrameTimes(GetParam().micros), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameTimes, testing::ValuesIn(kFrameTimes), testsupport::ParamName());
