@@ -88,6 +88,13 @@ TEST_F(SdlWindow, FrameSizeIsTheDrawableSize) {
   EXPECT_TRUE(window_->renderer().wantsPixels());
 }
 
+TEST_F(SdlWindow, TheSoftwareRendererLeavesThePacingToTheHost) {
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(window_->renderer().getRenderer(), &info), 0);
+  ASSERT_EQ(info.flags & SDL_RENDERER_ACCELERATED, 0u) << "the dummy driver draws in software";
+  EXPECT_FALSE(window_->hasVsync());
+}
+
 TEST_F(SdlWindow, LeftButtonIsTouchZero) {
   mouse(SDL_MOUSEMOTION, 0, 5, 5);  // hovering is no touch
   mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);

@@ -85,7 +85,9 @@ bool SdlWindowBackend::setIcon(const std::string& pngPath) {
 bool SdlWindowBackend::hasVsync() const {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0) return false;
-  return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer reports the flag it was asked for, yet its present never waits for the display.
+  const Uint32 needed = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_ACCELERATED;
+  return (info.flags & needed) == needed;
 }
 
 Vec2 SdlWindowBackend::toFramePixels(int x, int y) const {

@@ -34,7 +34,8 @@ class SdlWindowBackend : public WindowBackend {
   void setTitle(const std::string& title) override;
   // The window's icon from a PNG file; false when it cannot be read.
   bool setIcon(const std::string& pngPath);
-  // Presenting waits for the display's refresh, so a frame loop that presents needs no pacing of its own.
+  // Presenting waits for the display's refresh, so a frame loop that presents needs no pacing of its own. Never
+  // true of the software renderer.
   bool hasVsync() const;
   // Left button: touch 0 (down, motion while held, up; focus lost cancels). Escape and Backspace:
   // KeyCode::Back. Touch positions are frame pixels, mapped back through a letterbox.
