@@ -46,6 +46,8 @@ class WindowDesktopHost : public Host {
   bool wasClosed() const { return closed_; }
   // The drawable size now, in pixels.
   engine::Size frameSize() const;
+  // Null before the launch opened it.
+  engine::SdlWindowBackend* window() { return window_.get(); }
 
  private:
   using Clock = std::chrono::steady_clock;
