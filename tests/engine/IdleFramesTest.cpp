@@ -81,7 +81,10 @@ const ChangeCase kChanges[] = {
     {"Rotation", [](Stage& s) { s.mark->setRotation(30); }},
     {"Visibility", [](Stage& s) { s.mark->setVisible(false); }},
     {"Opacity", [](Stage& s) { s.mark->setOpacity(100); }},
-    {"Colour", [](Stage& s) { s.mark->setColor(engine::Color3B{10, 20, 30}); }},
+    {"Colour",
+     [](Stage& s) {
+       s.mark->setColor(engine::Color3B{10, 20, 30});
+     }},
     {"CascadingOpacity", [](Stage& s) { s.mark->setCascadeOpacity(true); }},
     {"ZOrder", [](Stage& s) { s.mark->setLocalZOrder(5); }},
     {"ChildAdded", [](Stage& s) { s.mark->addChild(MarkNode::create("child")); }},
