@@ -32,23 +32,9 @@ using testsupport::worldBox;
 const engine::Color3B kWhite{255, 255, 255};
 const engine::Color3B kRed{255, 0, 0};
 
-std::string captionOf(const engine::Node* item) {
-  if (item == nullptr) return "<no item>";
-  auto* label = dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag));
-  return label != nullptr ? label->getString() : "<no caption>";
-}
-
-std::vector<Dialog*> dialogsOn(const engine::Node* node) {
-  std::vector<Dialog*> found;
-  for (engine::Node* child : node->getChildren()) {
-    if (auto* dialog = dynamic_cast<Dialog*>(child)) found.push_back(dialog);
-  }
-  return found;
-}
-
 // The one dialog opened on top of the node; null (and a failure) otherwise.
 Dialog* dialogOn(const engine::Node* node) {
-  const std::vector<Dialog*> found = dialogsOn(node);
+  const std::vector<Dialog*> found = uitest::dialogsOn(node);
   EXPECT_EQ(found.size(), 1u);
   return found.size() == 1 ? found[0] : nullptr;
 }
@@ -293,7 +279,7 @@ TEST_P(CatalogueColumns, StackTopToBottomInTheMiddleOfTheBody) {
     EXPECT_EQ(buttons[i]->getTag(), c.tags[i]) << "button " << i;
     const std::string expected =
         c.texts[i] != 0 ? GameApp::str(c.texts[i]) : Layer1::getButtonText(static_cast<CommandType>(c.tags[i]));
-    EXPECT_EQ(captionOf(buttons[i]), expected);
+    EXPECT_EQ(uitest::captionText(buttons[i]), expected);
     EXPECT_NEAR(worldBox(buttons[i]).getMidX(), srect.getMidX(), 0.5f);
     if (i > 0) {
       // One tenth of a button between neighbours.
@@ -332,7 +318,7 @@ TEST_F(Catalogue, InstructionsOpenRulesAboutAndThePolicy) {
   EXPECT_EQ(instructions->getPauseCount(), 1);
   press(rules->getBackButton());
   step(5);
-  EXPECT_TRUE(dialogsOn(instructions).empty());
+  EXPECT_TRUE(uitest::dialogsOn(instructions).empty());
   EXPECT_EQ(instructions->getPauseCount(), 0);
 
   pressTag(instructions, CMD_ABOUT);
@@ -355,17 +341,17 @@ TEST_F(Catalogue, SoundButtonSwitchesAndSaysSo) {
   ASSERT_NE(options, nullptr);
   engine::MenuItem* sound = options->getMenuItemByTag(CMD_SOUND);
   ASSERT_NE(sound, nullptr);
-  EXPECT_EQ(captionOf(sound), GameApp::str(TEXT_SOUND) + ": " + GameApp::str(TEXT_ON));
+  EXPECT_EQ(uitest::captionText(sound), GameApp::str(TEXT_SOUND) + ": " + GameApp::str(TEXT_ON));
   press(sound);
   EXPECT_FALSE(Profile::sounds);
   // Written by the dialog's next frame.
   step(1);
   const std::string saved = apptest::readFile(dataDir_ + "/profile.json");
   EXPECT_NE(saved.find("\"sounds\":0,"), std::string::npos) << saved;
-  EXPECT_EQ(captionOf(sound), GameApp::str(TEXT_SOUND) + ": " + GameApp::str(TEXT_OFF));
+  EXPECT_EQ(uitest::captionText(sound), GameApp::str(TEXT_SOUND) + ": " + GameApp::str(TEXT_OFF));
   press(sound);
   EXPECT_TRUE(Profile::sounds);
-  EXPECT_EQ(captionOf(sound), GameApp::str(TEXT_SOUND) + ": " + GameApp::str(TEXT_ON));
+  EXPECT_EQ(uitest::captionText(sound), GameApp::str(TEXT_SOUND) + ": " + GameApp::str(TEXT_ON));
   EXPECT_TRUE(labelsOutsideTheirBoxes(options).empty());
 }
 
@@ -379,11 +365,11 @@ TEST_F(Catalogue, LanguageButtonCyclesAndRelabelsEveryOpenScreen) {
   for (const char* lang : {"fr", "es", "de", "en"}) {
     pressTag(options, CMD_LANGUAGE);
     ASSERT_EQ(Profile::lang, lang);
-    EXPECT_EQ(captionOf(options->getMenuItemByTag(CMD_LANGUAGE)), GameApp::str(TEXT_LANGUAGE)) << lang;
-    EXPECT_EQ(captionOf(options->getMenuItemByTag(CMD_SOUND)), Layer1::getButtonText(CMD_SOUND)) << lang;
-    EXPECT_EQ(captionOf(options->getMenuItemByTag(CMD_DIFFICULTY)), GameApp::str(TEXT_DIFFICULTY)) << lang;
-    EXPECT_EQ(captionOf(options->getTitlePlate()), GameApp::str(TEXT_OPTIONS)) << lang;
-    EXPECT_EQ(captionOf(options->getBackButton()), GameApp::str(TEXT_BACK)) << lang;
+    EXPECT_EQ(uitest::captionText(options->getMenuItemByTag(CMD_LANGUAGE)), GameApp::str(TEXT_LANGUAGE)) << lang;
+    EXPECT_EQ(uitest::captionText(options->getMenuItemByTag(CMD_SOUND)), Layer1::getButtonText(CMD_SOUND)) << lang;
+    EXPECT_EQ(uitest::captionText(options->getMenuItemByTag(CMD_DIFFICULTY)), GameApp::str(TEXT_DIFFICULTY)) << lang;
+    EXPECT_EQ(uitest::captionText(options->getTitlePlate()), GameApp::str(TEXT_OPTIONS)) << lang;
+    EXPECT_EQ(uitest::captionText(options->getBackButton()), GameApp::str(TEXT_BACK)) << lang;
     EXPECT_EQ(below->getString(), GameApp::str(TEXT_NEW_GAME)) << lang;
     EXPECT_TRUE(options->isDialogVisible());
     EXPECT_EQ(opener_->getPauseCount(), 1);
@@ -421,7 +407,7 @@ TEST_P(CatalogueDifficulty, CurrentLevelLooksPressedAndAPressSetsAnother) {
   EXPECT_FALSE(difficulty->isDialogVisible());
   EXPECT_EQ(options->getPauseCount(), 0);
   step(5);
-  EXPECT_TRUE(dialogsOn(options).empty());
+  EXPECT_TRUE(uitest::dialogsOn(options).empty());
 
   pressTag(options, CMD_DIFFICULTY);
   Dialog* again = dialogOn(options);
@@ -440,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, CatalogueDifficulty, testing::Values(0, 1, 2))
 TEST_F(Catalogue, NoConnectionSaysSoInItsPanel) {
   Dialog* dialog = open(DLG_NO_CONNECTION);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(captionOf(dialog->getTitlePlate()), GameApp::str(TEXT_ONLINE_GAME));
+  EXPECT_EQ(uitest::captionText(dialog->getTitlePlate()), GameApp::str(TEXT_ONLINE_GAME));
   TextPanel* panel = panelOf(dialog);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(entryTexts(panel), std::vector<std::string>{GameApp::str(TEXT_NO_CONNECTION)});
@@ -501,8 +487,8 @@ TEST_F(Catalogue, NewGameConfirmDropsTheSavedGameAndCancelKeepsIt) {
   MenuItemImageZoom2* back = question->getBackButton();
   engine::MenuItem* confirm = question->getMenuItemByTag(CMD_NEW_GAME_CONFIRM);
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(captionOf(confirm), GameApp::str(TEXT_CONFIRM));
-  EXPECT_EQ(captionOf(back), GameApp::str(TEXT_CANCEL));
+  EXPECT_EQ(uitest::captionText(confirm), GameApp::str(TEXT_CONFIRM));
+  EXPECT_EQ(uitest::captionText(back), GameApp::str(TEXT_CANCEL));
   EXPECT_NEAR(worldBox(confirm).getMinX(), srect.getMinX(), 0.5f);
   EXPECT_NEAR(worldBox(confirm).getMinY(), worldBox(back).getMinY(), 0.5f);
 
@@ -670,8 +656,8 @@ TEST_F(Catalogue, GameOverOnALandscapePhoneListsTheResultsInAPanel) {
   Game::end_score_them = 520;
   Dialog* dialog = open(DLG_GAME_OVER_SCORES, -1);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(captionOf(dialog->getTitlePlate()), GameApp::str(TEXT_GAME_OVER));
-  EXPECT_EQ(captionOf(dialog->getBackButton()), GameApp::str(TEXT_GAME_OVER_BACK));
+  EXPECT_EQ(uitest::captionText(dialog->getTitlePlate()), GameApp::str(TEXT_GAME_OVER));
+  EXPECT_EQ(uitest::captionText(dialog->getBackButton()), GameApp::str(TEXT_GAME_OVER_BACK));
   TextPanel* panel = panelOf(dialog);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(entryTexts(panel), resultLines(310, 520, GameApp::str(TEXT_THANKS)));
@@ -850,9 +836,9 @@ TEST_P(CatalogueReview, EveryAnswerEndsAtTheMenu) {
   EXPECT_EQ(dialog->getBackButton(), nullptr);
   const std::vector<engine::MenuItem*> buttons = bodyButtons(dialog);
   ASSERT_EQ(buttons.size(), 3u);
-  EXPECT_EQ(captionOf(buttons[0]), GameApp::str(TEXT_RATE));
-  EXPECT_EQ(captionOf(buttons[1]), GameApp::str(TEXT_NEVER));
-  EXPECT_EQ(captionOf(buttons[2]), GameApp::str(TEXT_LATER));
+  EXPECT_EQ(uitest::captionText(buttons[0]), GameApp::str(TEXT_RATE));
+  EXPECT_EQ(uitest::captionText(buttons[1]), GameApp::str(TEXT_NEVER));
+  EXPECT_EQ(uitest::captionText(buttons[2]), GameApp::str(TEXT_LATER));
   TextPanel* panel = panelOf(dialog);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(entryTexts(panel),

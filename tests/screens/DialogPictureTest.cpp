@@ -52,17 +52,6 @@ const PictureCase kPictures[] = {
 class DialogPicture : public uitest::DialogFixture, public testing::WithParamInterface<PictureCase> {
  protected:
   engine::Size frameSize() const override { return GetParam().frame; }
-
-  // Pixels of a node's box that differ from the box's most common colour, per hundred.
-  static int variedPercent(const engine::Image& image, const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Rect box = node->getWorldTransform().apply(engine::Rect{0, 0, size.width, size.height});
-    const engine::View* view = engine::Director::getInstance()->getView();
-    const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
-    const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
-    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    return testsupport::variedPercent(image, frameBox);
-  }
 };
 
 TEST_P(DialogPicture, IsNotBlankAndDrawsItsParts) {
@@ -93,7 +82,8 @@ TEST_P(DialogPicture, IsNotBlankAndDrawsItsParts) {
   EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
   EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
   EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
-  for (const engine::Node* part : parts) EXPECT_GT(variedPercent(image, part), 5) << "tag " << part->getTag();
+  for (const engine::Node* part : parts)
+    EXPECT_GT(testsupport::variedPercent(image, part), 5) << "tag " << part->getTag();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogPicture, testing::ValuesIn(kPictures), testsupport::ParamName());

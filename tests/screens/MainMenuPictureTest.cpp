@@ -37,17 +37,6 @@ const PictureCase kPictures[] = {
 class MainMenuPicture : public menutest::MainMenuFixture, public testing::WithParamInterface<PictureCase> {
  protected:
   engine::Size frameSize() const override { return GetParam().frame; }
-
-  // Pixels of a node's box that differ from the box's most common colour, per hundred.
-  static int variedPercent(const engine::Image& image, const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Rect box = node->getWorldTransform().apply(engine::Rect{0, 0, size.width, size.height});
-    const engine::View* view = engine::Director::getInstance()->getView();
-    const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
-    const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
-    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    return testsupport::variedPercent(image, frameBox);
-  }
 };
 
 TEST_P(MainMenuPicture, IsNotBlankAndDrawsEveryButton) {
@@ -73,13 +62,13 @@ TEST_P(MainMenuPicture, IsNotBlankAndDrawsEveryButton) {
   EXPECT_EQ(menu->getStack().size(), pc.saved ? 6u : 5u);
   for (const engine::Node* part : parts) {
     ASSERT_NE(part, nullptr);
-    EXPECT_GT(variedPercent(image, part), 5) << part->getTag();
+    EXPECT_GT(testsupport::variedPercent(image, part), 5) << part->getTag();
   }
   // A caption is drawn: the middle band of a button holds more than its picture's edge.
   for (const MenuItemImageZoom2* item : menu->getStack()) {
     const engine::Node* label = caption(item);
     ASSERT_NE(label, nullptr);
-    EXPECT_GT(variedPercent(image, label), 10) << item->getTag();
+    EXPECT_GT(testsupport::variedPercent(image, label), 10) << item->getTag();
   }
 }
 

@@ -38,15 +38,6 @@ const PictureCase kPictures[] = {
 
 class PrivacyPicture : public PrivacyFixture, public testing::WithParamInterface<PictureCase> {
  protected:
-  // Pixels of a node's box that differ from the box's most common colour, per hundred.
-  static int variedPercent(const engine::Image& image, const engine::Node* node) {
-    const engine::Rect box = testsupport::worldBox(node);
-    const engine::View* view = engine::Director::getInstance()->getView();
-    const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
-    const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
-    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    return testsupport::variedPercent(image, frameBox);
-  }
 };
 
 TEST_P(PrivacyPicture, IsNotBlankAndDrawsTheTextAndTheButtons) {
@@ -71,7 +62,7 @@ TEST_P(PrivacyPicture, IsNotBlankAndDrawsTheTextAndTheButtons) {
   EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
   for (const engine::Node* part : parts) {
     ASSERT_NE(part, nullptr);
-    EXPECT_GT(variedPercent(image, part), 5);
+    EXPECT_GT(testsupport::variedPercent(image, part), 5);
   }
 }
 

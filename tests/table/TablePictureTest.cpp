@@ -48,17 +48,6 @@ class TablePicture : public TableFixture, public testing::WithParamInterface<Pic
   bool screenshot(const std::string& path) {
     return engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer());
   }
-
-  // Pixels of a node's box that differ from the box's most common colour, per hundred.
-  int variedPercent(const engine::Image& image, const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Rect box = node->getWorldTransform().apply(engine::Rect{0, 0, size.width, size.height});
-    const engine::View* view = engine::Director::getInstance()->getView();
-    const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
-    const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
-    const engine::Rect frameBox(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    return testsupport::variedPercent(image, frameBox);
-  }
 };
 
 TEST_P(TablePicture, IsNotBlankAndDrawsTheTablesParts) {
@@ -102,7 +91,7 @@ TEST_P(TablePicture, IsNotBlankAndDrawsTheTablesParts) {
   EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
   for (const engine::Node* part : parts) {
     ASSERT_NE(part, nullptr);
-    EXPECT_GT(variedPercent(image, part), 5);
+    EXPECT_GT(testsupport::variedPercent(image, part), 5);
   }
 }
 

@@ -23,21 +23,6 @@ namespace {
 
 using uitest::DialogFixture;
 
-std::string captionText(const engine::Node* item) {
-  if (item == nullptr) return "<no item>";
-  auto* label = dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag));
-  return label != nullptr ? label->getString() : "<no caption>";
-}
-
-// The dialogs opened on top of a node, in child order.
-std::vector<Dialog*> dialogsOn(const engine::Node* node) {
-  std::vector<Dialog*> found;
-  for (engine::Node* child : node->getChildren()) {
-    if (auto* dialog = dynamic_cast<Dialog*>(child)) found.push_back(dialog);
-  }
-  return found;
-}
-
 std::vector<PauseDelegate*> pauseList() { return PauseDelegate::pauseVector; }
 
 class DialogFramework : public DialogFixture {};
@@ -66,12 +51,12 @@ TEST_F(DialogFramework, ShowBuildsThePageAndPausesTheOpener) {
   EXPECT_EQ(title->getParent(), dialog->getLayerMenu());
   EXPECT_EQ(title->getTag(), Dialog::kTitleTag);
   EXPECT_FALSE(title->isEnabled());
-  EXPECT_EQ(captionText(title), GameApp::str(11));
+  EXPECT_EQ(uitest::captionText(title), GameApp::str(11));
   MenuItemImageZoom2* back = dialog->getBackButton();
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->getParent(), dialog->getLayerMenu());
   EXPECT_EQ(back->getTag(), CMD_BACK);
-  EXPECT_EQ(captionText(back), GameApp::str(7));
+  EXPECT_EQ(uitest::captionText(back), GameApp::str(7));
 
   engine::NineSliceSprite* body = dialog->getBody();
   ASSERT_NE(body, nullptr);
@@ -137,7 +122,7 @@ TEST_F(DialogFramework, HiddenDialogRemovesItselfAfterFiftyMilliseconds) {
   }
   step(1, 0.01f);
   EXPECT_FALSE(isLive(dialog));
-  EXPECT_TRUE(dialogsOn(opener_).empty());
+  EXPECT_TRUE(uitest::dialogsOn(opener_).empty());
 }
 
 TEST_F(DialogFramework, BackButtonClosesOnceAndResumesTheOpener) {
@@ -187,14 +172,14 @@ TEST_F(DialogFramework, SoundCommandSavesAndRelabelsItsButton) {
   ASSERT_NE(dialog, nullptr);
   engine::MenuItem* sound = dialog->getMenuItemByTag(CMD_SOUND);
   ASSERT_NE(sound, nullptr);
-  const std::string before = captionText(sound);
+  const std::string before = uitest::captionText(sound);
   EXPECT_EQ(before, Layer1::getButtonText(CMD_SOUND));
 
   Profile::needSave = 0;
   EXPECT_TRUE(dialog->command(CMD_SOUND, nullptr));
   EXPECT_EQ(Profile::needSave, 1);
-  EXPECT_EQ(captionText(sound), Layer1::getButtonText(CMD_SOUND));
-  EXPECT_NE(captionText(sound), before);
+  EXPECT_EQ(uitest::captionText(sound), Layer1::getButtonText(CMD_SOUND));
+  EXPECT_NE(uitest::captionText(sound), before);
   auto* caption = dynamic_cast<engine::Label*>(sound->getChildByTag(MenuItemImageZoom::kCaptionTag));
   ASSERT_NE(caption, nullptr);
   EXPECT_LE(getWidth(caption), 0.9f * sound->getContentSize().width + 0.01f);
@@ -240,7 +225,7 @@ TEST_P(DialogOpens, OnTopOfTheDialog) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_INSTRUCTIONS, -1);
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->command(GetParam().command, nullptr));
-  const std::vector<Dialog*> opened = dialogsOn(dialog);
+  const std::vector<Dialog*> opened = uitest::dialogsOn(dialog);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0]->getKind(), GetParam().opened);
   EXPECT_EQ(opened[0]->getParam(), -1);
@@ -358,7 +343,7 @@ TEST_P(DialogClosing, BackFollowsTheKindsRule) {
   EXPECT_EQ(java_.invocations(), c.platform);
 
   EXPECT_EQ(dialog->isDialogVisible(), c.staysVisible);
-  const std::vector<Dialog*> opened = dialogsOn(dialog);
+  const std::vector<Dialog*> opened = uitest::dialogsOn(dialog);
   if (c.opened == DLG_NONE) {
     EXPECT_TRUE(opened.empty());
   } else {
@@ -382,7 +367,7 @@ TEST_F(DialogFramework, GameOverBackButtonLeadsToBestResultsThenToReview) {
   ASSERT_NE(gameOver, nullptr);
   step(1);
   press(gameOver->getBackButton());
-  const std::vector<Dialog*> best = dialogsOn(gameOver);
+  const std::vector<Dialog*> best = uitest::dialogsOn(gameOver);
   ASSERT_EQ(best.size(), 1u);
   EXPECT_EQ(best[0]->getKind(), DLG_BEST_RESULTS);
   EXPECT_EQ(best[0]->getParam(), 95);
@@ -391,7 +376,7 @@ TEST_F(DialogFramework, GameOverBackButtonLeadsToBestResultsThenToReview) {
   press(best[0]->getBackButton());
   // A scene switch would have destroyed the dialogs by now.
   ASSERT_TRUE(requestedScenes().empty());
-  const std::vector<Dialog*> review = dialogsOn(best[0]);
+  const std::vector<Dialog*> review = uitest::dialogsOn(best[0]);
   ASSERT_EQ(review.size(), 1u);
   EXPECT_EQ(review[0]->getKind(), DLG_LEAVE_REVIEW);
   EXPECT_EQ(review[0]->getTitlePlate(), nullptr);
@@ -405,7 +390,7 @@ TEST_F(DialogFramework, ConfirmingANewGameDropsTheSavedGame) {
   ASSERT_FALSE(Game::gstate_save.empty());
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_NEW_GAME, -1);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(captionText(dialog->getBackButton()), GameApp::str(32));
+  EXPECT_EQ(uitest::captionText(dialog->getBackButton()), GameApp::str(32));
   Scores::needSave = 0;
   EXPECT_TRUE(dialog->command(CMD_NEW_GAME_CONFIRM, nullptr));
   EXPECT_FALSE(Game::saveIsExist());
@@ -417,7 +402,7 @@ TEST_F(DialogFramework, ConfirmingANewGameDropsTheSavedGame) {
 TEST_F(DialogFramework, DeletingTheAccountReturnsToTheMainMenu) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_MULTIPLAYER_DELETE_ACC, -1);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(captionText(dialog->getTitlePlate()), GameApp::str(99));
+  EXPECT_EQ(uitest::captionText(dialog->getTitlePlate()), GameApp::str(99));
   java_.calls.clear();
   EXPECT_TRUE(dialog->command(CMD_DELETE_ACCOUNT, nullptr));
   EXPECT_EQ(java_.invocations(), (std::vector<std::string>{"gamePlayDeleteAccount()", "javaConsentNeed()"}));
@@ -474,15 +459,15 @@ TEST_F(DialogFramework, LayerBaseCommandsStillReachTheLayer) {
 TEST_F(DialogFramework, LanguageSwitchRebuildsThePageInTheNewLanguage) {
   Dialog* dialog = Dialog::dlgShow(opener_, DLG_OPTIONS, -1);
   ASSERT_NE(dialog, nullptr);
-  const std::string english = captionText(dialog->getBackButton());
+  const std::string english = uitest::captionText(dialog->getBackButton());
   Profile::needSave = 0;
   EXPECT_TRUE(dialog->command(CMD_LANGUAGE, nullptr));
   EXPECT_EQ(Profile::lang, "fr");
   EXPECT_EQ(Profile::needSave, 1);
   ASSERT_EQ(GameApp::texts.size(), 114u);
-  EXPECT_EQ(captionText(dialog->getTitlePlate()), GameApp::str(11));
-  EXPECT_EQ(captionText(dialog->getBackButton()), GameApp::str(7));
-  EXPECT_NE(captionText(dialog->getBackButton()), english);
+  EXPECT_EQ(uitest::captionText(dialog->getTitlePlate()), GameApp::str(11));
+  EXPECT_EQ(uitest::captionText(dialog->getBackButton()), GameApp::str(7));
+  EXPECT_NE(uitest::captionText(dialog->getBackButton()), english);
   // Rebuilt, not stacked: one plate, one back button, the three option buttons, one page.
   EXPECT_EQ(dialog->getLayerMenu()->getChildren().size(), 5u);
   EXPECT_EQ(dialog->getBody()->getParent(), dialog);
@@ -497,7 +482,7 @@ TEST_F(DialogFramework, UnknownKindGivesAnErrorPageWithABackButton) {
   EXPECT_EQ(dialog->getLayerNameBase(), "ERROR");
   EXPECT_EQ(dialog->getTitlePlate(), nullptr);
   ASSERT_NE(dialog->getBackButton(), nullptr);
-  EXPECT_EQ(captionText(dialog->getBackButton()), GameApp::str(7));
+  EXPECT_EQ(uitest::captionText(dialog->getBackButton()), GameApp::str(7));
   EXPECT_NE(dialog->getBody(), nullptr);
 }
 

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "support/core/AppFixture.h"
 #include "support/core/FakeJava.h"
 #include "ui/Dialog.h"
 #include "ui/Layer1.h"
+#include "ui/MenuItemImageZoom.h"
 #include "ui/PauseDelegate.h"
 
 namespace uitest {
@@ -37,6 +39,22 @@ class Opener : public Layer1 {
  protected:
   Opener() = default;
 };
+
+// The text of a button's caption, or a marker saying what is missing.
+inline std::string captionText(const engine::Node* item) {
+  if (item == nullptr) return "<no item>";
+  auto* label = dynamic_cast<engine::Label*>(item->getChildByTag(MenuItemImageZoom::kCaptionTag));
+  return label != nullptr ? label->getString() : "<no caption>";
+}
+
+// The dialogs opened on top of a node, in child order.
+inline std::vector<Dialog*> dialogsOn(const engine::Node* node) {
+  std::vector<Dialog*> found;
+  for (engine::Node* child : node->getChildren()) {
+    if (auto* dialog = dynamic_cast<Dialog*>(child)) found.push_back(dialog);
+  }
+  return found;
+}
 
 class DialogFixture : public apptest::LaunchedApp {
  protected:

@@ -1,10 +1,14 @@
 #pragma once
 // How much of a picture's region is drawn: a blank or flat-filled region has one colour.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 
+#include "engine/Director.h"
+#include "engine/Node.h"
 #include "engine/Types.h"
+#include "engine/View.h"
 #include "engine/backend/RenderBackend.h"
 
 namespace testsupport {
@@ -28,6 +32,17 @@ inline int variedPercent(const engine::Image& image, const engine::Rect& frameBo
   int most = 0;
   for (const auto& entry : colours) most = std::max(most, entry.second);
   return total == 0 ? 0 : (total - most) * 100 / total;
+}
+
+// The same for the box a node covers on screen, through the running view.
+inline int variedPercent(const engine::Image& image, const engine::Node* node) {
+  const engine::Size size = node->getContentSize();
+  const engine::Rect box = node->getWorldTransform().apply(engine::Rect{0, 0, size.width, size.height});
+  const engine::View* view = engine::Director::getInstance()->getView();
+  const engine::Vec2 a = view->worldToFrame(engine::Vec2(box.getMinX(), box.getMinY()));
+  const engine::Vec2 b = view->worldToFrame(engine::Vec2(box.getMaxX(), box.getMaxY()));
+  return variedPercent(image,
+                       engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
 }
 
 }  // namespace testsupport
