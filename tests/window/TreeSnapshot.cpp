@@ -15,8 +15,11 @@ float numberIn(const cJSON* object, const char* key) {
   return cJSON_IsNumber(item) ? static_cast<float>(item->valuedouble) : 0.0f;
 }
 
-void collect(const cJSON* node, bool parentVisible, std::vector<SeenNode>& out) {
+void collect(const cJSON* node, int parent, bool parentVisible, std::vector<SeenNode>& out) {
   SeenNode seen;
+  seen.parent = parent;
+  const cJSON* name = cJSON_GetObjectItemCaseSensitive(node, "name");
+  if (cJSON_IsString(name)) seen.name = name->valuestring;
   const cJSON* className = cJSON_GetObjectItemCaseSensitive(node, "class");
   if (cJSON_IsString(className)) seen.className = className->valuestring;
   seen.tag = static_cast<int>(numberIn(node, "tag"));
@@ -31,10 +34,11 @@ void collect(const cJSON* node, bool parentVisible, std::vector<SeenNode>& out) 
   seen.width = numberIn(box, "width");
   seen.height = numberIn(box, "height");
   const bool visible = seen.visible;
+  const int index = static_cast<int>(out.size());
   out.push_back(std::move(seen));
   const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
   const cJSON* child = nullptr;
-  cJSON_ArrayForEach(child, children) collect(child, visible, out);
+  cJSON_ArrayForEach(child, children) collect(child, index, visible, out);
 }
 
 }  // namespace
@@ -78,7 +82,7 @@ std::optional<TreeSnapshot> readTreeSnapshot(const std::string& path) {
   snapshot.designWidth = numberIn(designSize, "width");
   snapshot.designHeight = numberIn(designSize, "height");
   const cJSON* scene = cJSON_GetObjectItemCaseSensitive(root, "scene");
-  if (cJSON_IsObject(scene)) collect(scene, true, snapshot.nodes);
+  if (cJSON_IsObject(scene)) collect(scene, -1, true, snapshot.nodes);
   cJSON_Delete(root);
   if (snapshot.frameWidth <= 0 || snapshot.frameHeight <= 0 || snapshot.designWidth <= 0 ||
       snapshot.designHeight <= 0) {

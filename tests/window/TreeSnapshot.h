@@ -9,6 +9,9 @@ namespace windowtest {
 
 struct SeenNode {
   std::string className;
+  std::string name;
+  // Index of the parent in the snapshot's nodes; -1 for the scene.
+  int parent = -1;
   int tag = -1;
   std::string text;
   // Every ancestor visible too.
