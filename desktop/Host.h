@@ -1,6 +1,6 @@
 #pragma once
 // What drives the engine for the program: it launches the application, runs frames, injects input between
-// them and takes the last frame as a picture. The headless host implements it today; a window host will too.
+// them and takes the last frame as a picture: the headless host and the window host.
 #include <string>
 
 #include "engine/EngineFwd.h"

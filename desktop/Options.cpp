@@ -91,20 +91,24 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   uint64_t frames = 0;
   std::string start = "menu";
 
-  app.add_flag("--headless", options.headless, "no window: null drawing, a virtual clock, frames at full speed");
-  app.add_flag("--self-play", options.selfPlay, "a robot user plays through touches (implies --headless)");
+  auto* headlessFlag =
+      app.add_flag("--headless", options.headless, "no window: null drawing, a virtual clock, frames at full speed");
+  app.add_flag("--self-play", options.selfPlay, "a robot user plays through touches (headless unless --window)");
+  app.add_flag("--window", options.window, "with --self-play: watch the robot play in the window")
+      ->excludes(headlessFlag);
   auto* seedOption = app.add_option("--seed", seed, "seed every deal with N instead of the clock");
   auto* difficultyOption =
       app.add_option("--difficulty", difficulty, "the computer players' level for this run")->check(CLI::Range(0, 2));
-  app.add_option("--size", size, "frame size in pixels, WxH")
-      ->capture_default_str()
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            int width = 0, height = 0;
-            return parseSize(text, width, height) ? std::string()
-                                                  : "wants WxH, each side 1.." + std::to_string(Options::kMaxFrameSide);
-          },
-          "WxH"));
+  auto* sizeOption = app.add_option("--size", size, "frame size in pixels, WxH (the window's default: 1280x720 units)")
+                         ->capture_default_str()
+                         ->check(CLI::Validator(
+                             [](std::string& text) {
+                               int width = 0, height = 0;
+                               return parseSize(text, width, height)
+                                          ? std::string()
+                                          : "wants WxH, each side 1.." + std::to_string(Options::kMaxFrameSide);
+                             },
+                             "WxH"));
   app.add_option("--data-dir", options.dataDir, "where profile.json and scores.bin live (default: the XDG data home)");
   app.add_option("--assets", options.assetsDir, "the assets folder (default: the build's)")
       ->check(CLI::Validator(
@@ -139,8 +143,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   if (langOption->count() > 0) options.lang = lang;
   if (framesOption->count() > 0) options.frames = frames;
   parseSize(size, options.width, options.height);
+  options.sizeGiven = sizeOption->count() > 0;
   options.start = startScreenNamed(start);
-  if (options.selfPlay) options.headless = true;
+  if (options.selfPlay && !options.window) options.headless = true;
   return result;
 }
 

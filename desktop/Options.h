@@ -18,10 +18,14 @@ struct Options {
 
   bool headless = false;
   bool selfPlay = false;
+  // With --self-play: the robot plays in the window instead of headless.
+  bool window = false;
   std::optional<uint32_t> seed;
   std::optional<int> difficulty;
   int width = kDefaultWidth;
   int height = kDefaultHeight;
+  // --size was given; without it the window has its own default size.
+  bool sizeGiven = false;
   // Empty: the default data directory, chosen by dataDirectoryFor.
   std::string dataDir;
   // Empty: the build's assets folder, chosen by findAssetsDirectory.

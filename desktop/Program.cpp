@@ -16,6 +16,7 @@
 #include "desktop/RobotUser.h"
 #include "desktop/StartScreens.h"
 #include "desktop/TreeDumpFile.h"
+#include "desktop/WindowDesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "storage/Profile.h"
@@ -85,6 +86,23 @@ bool writeResults(const Options& options, TreeDumpFile* dump, Host& host) {
   return ok;
 }
 
+// The window, or the headless host of --headless and of a self-play without --window.
+std::unique_ptr<Host> makeHost(const Options& options, const std::string& assetsDir) {
+  if (options.headless) {
+    auto host = std::make_unique<HeadlessDesktopHost>(
+        engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    host->startClockAt(realWallMillis());
+    return host;
+  }
+  const std::string icon = (std::filesystem::path(assetsDir) / "Images/icon.png").string();
+  if (options.sizeGiven) {
+    return std::make_unique<WindowDesktopHost>(options.width, options.height, WindowDesktopHost::Sizing::DrawablePixels,
+                                               icon);
+  }
+  return std::make_unique<WindowDesktopHost>(WindowDesktopHost::kDefaultWidth, WindowDesktopHost::kDefaultHeight,
+                                             WindowDesktopHost::Sizing::WindowUnits, icon);
+}
+
 std::string chooseDataDir(const Options& options) {
   if (!options.dataDir.empty()) return options.dataDir;
   return dataDirectoryFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
@@ -120,10 +138,6 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
 }
 
 int runProgram(const Options& options, const std::string& executableDir) {
-  if (!options.headless) {
-    std::fprintf(stderr, "spades: the window is not built yet: run with --headless or --self-play\n");
-    return kExitUsage;
-  }
   for (const std::string* output : {&options.dumpTree, &options.screenshot}) {
     if (!output->empty() && !makeFolderFor(*output)) {
       std::fprintf(stderr, "spades: cannot make the folder for %s\n", output->c_str());
@@ -152,13 +166,16 @@ int runProgram(const Options& options, const std::string& executableDir) {
   files->setWritablePath(dataDir);
   if (options.seed) GameApp::setSeed(*options.seed);
 
-  auto host = std::make_unique<HeadlessDesktopHost>(
-      engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
-  host->startClockAt(realWallMillis());
+  std::unique_ptr<Host> host = makeHost(options, assetsDir);
   auto app = std::make_unique<GameApp>();
+  // A window grows and shrinks without turning; each new size is laid out.
+  if (!options.headless) app->setLayoutOnEverySizeChange(true);
   int status = 0;
   if (host->launch(*app)) {
     applyProfileOverrides(options);
+  } else if (!options.headless && engine::Director::getInstance()->getView() == nullptr) {
+    std::fprintf(stderr, "spades: no window could be opened (is there a display?): run with --headless\n");
+    status = kExitFailure;
   } else {
     std::fprintf(stderr, "spades: the application did not launch\n");
     status = kExitFailure;
@@ -195,7 +212,11 @@ int runProgram(const Options& options, const std::string& executableDir) {
       status = kExitFailure;
     }
     if (!writeResults(options, dump.get(), *host)) status = kExitFailure;
-    if (options.stats) std::fprintf(stderr, "spades: %s\n", loop.frameStats().c_str());
+    if (options.stats) {
+      std::fprintf(stderr, "spades: %s\n", loop.frameStats().c_str());
+      std::fprintf(stderr, "spades: %llu frames drawn\n",
+                   static_cast<unsigned long long>(engine::Director::getInstance()->getDrawCount()));
+    }
   }
   closeApplication(app);
   host.reset();

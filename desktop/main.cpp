@@ -1,4 +1,4 @@
-// spades: the game for people and, headless, for tests, pictures and the robot user.
+// spades: the game for people in a window and, headless, for tests, pictures and the robot user.
 #include <filesystem>
 #include <string>
 

@@ -59,8 +59,12 @@ class GameApp : public engine::Application {
   void onEnterBackground() override;
   void onEnterForeground() override;
   engine::LanguageType getCurrentLanguage() override;
-  // Queues doRotate for the engine thread when the orientation changes; may run on another thread.
+  // Queues doRotate for the engine thread when the orientation changes (or always, see below); may run on another
+  // thread.
   void onScreenSizeChanged(int width, int height) override;
+  // On a phone only a rotation changes the size, so a change keeping the orientation is ignored. A desktop window
+  // grows and shrinks without turning and must be laid out anew: its host sets this before the launch.
+  void setLayoutOnEverySizeChange(bool every) { layoutOnEverySizeChange = every; }
 
   // Loading steps (GameAppLaunch.cpp)
   // One loading step, paced to 200 ms per step from step 0; 1 while steps remain, 0 once the first screen is open.
@@ -153,6 +157,7 @@ class GameApp : public engine::Application {
   // The size change still waiting for the engine thread, taken by the screen-size hook (any thread) and
   // cleared by the engine thread once applied.
   PendingOrientation pendingOrientation;
+  bool layoutOnEverySizeChange = false;
 
   // Replaces the splash with the first screen chooseFirstScreen names.
   void openFirstScreen();

@@ -29,10 +29,10 @@ void PendingOrientation::settle(bool landscape) {
   }
 }
 
-uint32_t PendingOrientation::request(bool landscape) {
+uint32_t PendingOrientation::request(bool landscape, bool evenWhenSame) {
   uint32_t state = state_.load();
   for (;;) {
-    if (!::isWaiting(state) && ::isLandscape(state) == landscape) return 0;
+    if (!evenWhenSame && !::isWaiting(state) && ::isLandscape(state) == landscape) return 0;
     const uint32_t ticket = nextTicket(ticketOf(state));
     if (state_.compare_exchange_weak(state, makeState(ticket, true, landscape))) return ticket;
   }

@@ -11,8 +11,9 @@ class PendingOrientation {
   // The screens have this orientation. Ignored while a change waits, since that change decides where they end.
   void settle(bool landscape);
   // For the screen-size hook, one call at a time: the ticket of this change, which replaces any change still
-  // waiting; 0 when nothing waits and the screens already have this orientation (the change is ignored).
-  uint32_t request(bool landscape);
+  // waiting; 0 when nothing waits and the screens already have this orientation (the change is ignored), unless
+  // evenWhenSame asks for a ticket anyway (a window that grew or shrank).
+  uint32_t request(bool landscape, bool evenWhenSame = false);
   // The change with this ticket has been applied: nothing waits any more, unless a newer change came meanwhile.
   void applied(uint32_t ticket);
   bool isWaiting() const;

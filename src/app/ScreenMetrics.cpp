@@ -65,7 +65,7 @@ void GameApp::updateAllSizes() {
 void GameApp::onScreenSizeChanged(int width, int height) {
   // Compared with where the screens are heading, not with isLandscape: while a rotation is being applied
   // isLandscape may still be the old value, and turning back meanwhile must not be taken for "no change".
-  const uint32_t ticket = pendingOrientation.request(height < width);
+  const uint32_t ticket = pendingOrientation.request(height < width, layoutOnEverySizeChange);
   if (ticket == 0) return;
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   // Only the latest change matters: an older one still waiting would lay the screens out twice.

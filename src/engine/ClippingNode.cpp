@@ -1,5 +1,6 @@
 #include "engine/ClippingNode.h"
 
+#include "engine/DrawRevision.h"
 #include "engine/backend/RenderBackend.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ void ClippingNode::setStencil(Node* stencil) {
   if (stencil == stencil_) return;
   if (stencil != nullptr && (stencil->getParent() != nullptr || stencil == this)) return;
   detachStencil();
+  noteDrawChange();
   if (stencil == nullptr) return;
   stencil->retain();
   stencil_ = stencil;

@@ -10,6 +10,7 @@
 
 #include "engine/Action.h"
 #include "engine/Audio.h"
+#include "engine/DrawRevision.h"
 #include "engine/Files.h"
 #include "engine/Font.h"
 #include "engine/InputDispatcher.h"
@@ -66,7 +67,10 @@ Director::~Director() = default;
 
 // View and scenes
 
-void Director::setView(View* view) { view_.reset(view); }
+void Director::setView(View* view) {
+  view_.reset(view);
+  noteDrawChange();
+}
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size{}; }
 
@@ -92,6 +96,7 @@ void Director::applyPendingScene() {
   }
   runningScene_ = incoming;
   runningScene_->onEnter();
+  noteDrawChange();
 }
 
 void Director::releaseScenes() {
@@ -107,6 +112,7 @@ void Director::releaseScenes() {
 // Frames
 
 bool Director::runFrame(float dt) {
+  lastFrameDrew_ = false;
   if (ended_) return false;
   if (!frameLoopRunning_) return true;
   scheduler_->runQueuedFunctions();
@@ -115,7 +121,14 @@ bool Director::runFrame(float dt) {
     actionManager_->update(dt);
   }
   applyPendingScene();
-  drawScene();
+  lastFrameDrew_ = !skipsUnchangedFrames_ || redrawRequested_ || drawRevision() != drawnRevision_;
+  if (lastFrameDrew_) {
+    drawScene();
+    // Read after drawing: a lazy layout done while drawing is in this picture already.
+    drawnRevision_ = drawRevision();
+    redrawRequested_ = false;
+    ++drawCount_;
+  }
   AutoreleasePool::framePool()->clear();
   ++frameCount_;
   if (endRequested_) {

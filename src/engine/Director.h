@@ -49,6 +49,16 @@ class Director {
   // Draws the running scene again as the last frame left it, running nothing else: a picture taken after a run.
   void redrawFrame() { drawScene(); }
 
+  // Idle frames. Off (the default, what tests and pictures expect): every frame draws. On: a frame draws and
+  // presents only when something drawn changed since the last drawing (drawRevision()) or a redraw was asked for.
+  void setSkipsUnchangedFrames(bool skips) { skipsUnchangedFrames_ = skips; }
+  bool skipsUnchangedFrames() const { return skipsUnchangedFrames_; }
+  // The next frame draws even when nothing changed: the window lost its picture (exposed, resized).
+  void requestRedraw() { redrawRequested_ = true; }
+  // Frames that drew, and whether the last frame run did.
+  uint64_t getDrawCount() const { return drawCount_; }
+  bool didLastFrameDraw() const { return lastFrameDrew_; }
+
   Scheduler* getScheduler() { return scheduler_.get(); }
   ActionManager* getActionManager() { return actionManager_.get(); }
   InputDispatcher* getInputDispatcher() { return inputDispatcher_.get(); }
@@ -90,6 +100,11 @@ class Director {
   bool ended_ = false;
   double frameInterval_ = 1.0 / 60;
   uint64_t frameCount_ = 0;
+  bool skipsUnchangedFrames_ = false;
+  bool redrawRequested_ = true;
+  bool lastFrameDrew_ = false;
+  uint64_t drawnRevision_ = 0;
+  uint64_t drawCount_ = 0;
 };
 
 }  // namespace engine

@@ -15,9 +15,15 @@ bool DrawNode::initWithLineWidth(float lineWidth) {
   return true;
 }
 
-void DrawNode::drawLine(Vec2 from, Vec2 to, const Color4F& color) { lines_.push_back({from, to, color}); }
+void DrawNode::drawLine(Vec2 from, Vec2 to, const Color4F& color) {
+  lines_.push_back({from, to, color});
+  noteDrawChange();
+}
 
-void DrawNode::clear() { lines_.clear(); }
+void DrawNode::clear() {
+  if (!lines_.empty()) noteDrawChange();
+  lines_.clear();
+}
 
 void DrawNode::draw(RenderContext& context, const Affine& toWorld) {
   if (lines_.empty()) return;

@@ -16,7 +16,10 @@ class DrawNode : public Node {
   void drawLine(Vec2 from, Vec2 to, const Color4F& color);
   void clear();
   size_t getLineCount() const { return lines_.size(); }
-  void setLineWidth(float width) { lineWidth_ = width; }
+  void setLineWidth(float width) {
+    if (width != lineWidth_) noteDrawChange();
+    lineWidth_ = width;
+  }
   float getLineWidth() const { return lineWidth_; }
 
   // Each line's alpha is multiplied by the effective opacity.

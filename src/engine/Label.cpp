@@ -96,7 +96,7 @@ void Label::relayout() {
   request.verticalAlignment = vAlign_;
   layout_ = font_->layout(request);
   Node::setContentSize(layout_.contentSize);
-  ++revision_;
+  touchEffects();
 }
 
 void Label::setString(const std::string& text) {

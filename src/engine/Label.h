@@ -56,7 +56,10 @@ class Label : public Node {
 
   // Colours and effects never change size or breaks.
   const Color4B& getTextColor() const { return textColor_; }
-  void setTextColor(const Color4B& color) { textColor_ = color; }
+  void setTextColor(const Color4B& color) {
+    if (color != textColor_) noteDrawChange();
+    textColor_ = color;
+  }
   // size <= 0 removes the outline.
   void setOutline(const Color4B& color, int size);
   // -1 without outline.
@@ -98,7 +101,10 @@ class Label : public Node {
 
  private:
   void relayout();
-  void touchEffects() { ++revision_; }
+  void touchEffects() {
+    ++revision_;
+    noteDrawChange();
+  }
 
   std::string text_;
   RefPtr<Font> font_;

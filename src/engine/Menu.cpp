@@ -28,11 +28,21 @@ void MenuItem::activate() {
   callback(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
+// Subclasses may draw the state in their own way, so a change of it counts as a change to draw.
+void MenuItem::selected() {
+  if (!selected_) noteDrawChange();
+  selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+  if (selected_) noteDrawChange();
+  selected_ = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+  if (enabled != enabled_) noteDrawChange();
+  enabled_ = enabled;
+}
 
 void MenuItem::addDumpFields(cJSON* object) const {
   cJSON_AddBoolToObject(object, "enabled", enabled_);

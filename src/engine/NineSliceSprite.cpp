@@ -76,6 +76,7 @@ bool NineSliceSprite::initWithFrame(SpriteFrame* frame, const std::string& sourc
 void NineSliceSprite::setCapInsets(const Rect& centre) {
   if (centre == Rect()) {
     left_ = right_ = top_ = bottom_ = 0;
+    noteDrawChange();
     return;
   }
   const Size picture = getOriginalSize();
@@ -114,6 +115,7 @@ void NineSliceSprite::setInsetBottom(float inset) {
 // Each border stays within the picture and the two of an axis never overlap, so no cell of the
 // source is inverted.
 void NineSliceSprite::clampInsets() {
+  noteDrawChange();
   const Size picture = getOriginalSize();
   left_ = std::clamp(left_, 0.0f, picture.width);
   right_ = std::clamp(right_, 0.0f, picture.width - left_);

@@ -44,9 +44,15 @@ class NineSliceSprite : public Node {
 
   // Mirror the whole sliced picture.
   bool isFlippedX() const { return flippedX_; }
-  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  void setFlippedX(bool flipped) {
+    if (flipped != flippedX_) noteDrawChange();
+    flippedX_ = flipped;
+  }
   bool isFlippedY() const { return flippedY_; }
-  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  void setFlippedY(bool flipped) {
+    if (flipped != flippedY_) noteDrawChange();
+    flippedY_ = flipped;
+  }
 
   // Emits up to nine quads, skipping empty cells.
   void draw(RenderContext& context, const Affine& toWorld) override;

@@ -7,6 +7,7 @@
 
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/DrawRevision.h"
 #include "engine/InputDispatcher.h"
 #include "engine/Scheduler.h"
 #include "engine/backend/RenderBackend.h"
@@ -44,6 +45,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
   if (tag != -1) child->tag_ = tag;
   child->parent_ = this;
   insertChild(child);
+  noteDrawChange();
   if (running_) child->onEnter();
 }
 
@@ -56,6 +58,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
   eraseChild(child);
   child->parent_ = nullptr;
   child->release();
+  noteDrawChange();
 }
 
 void Node::removeAllChildren(bool cleanupChildren) {
@@ -96,9 +99,40 @@ bool Node::isAncestorOf(const Node* node) const {
 
 // Properties
 
+void Node::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  noteDrawChange();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+  if (opacity == opacity_) return;
+  opacity_ = opacity;
+  noteDrawChange();
+}
+
+void Node::setColor(const Color3B& color) {
+  if (color == color_) return;
+  color_ = color;
+  noteDrawChange();
+}
+
+void Node::setCascadeOpacity(bool cascade) {
+  if (cascade == cascadeOpacity_) return;
+  cascadeOpacity_ = cascade;
+  noteDrawChange();
+}
+
+void Node::setCascadeColor(bool cascade) {
+  if (cascade == cascadeColor_) return;
+  cascadeColor_ = cascade;
+  noteDrawChange();
+}
+
 void Node::setLocalZOrder(int z) {
   if (z == localZOrder_) return;
   localZOrder_ = z;
+  noteDrawChange();
   if (parent_) {
     parent_->eraseChild(this);
     parent_->insertChild(this);
@@ -106,36 +140,43 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::setPosition(Vec2 position) {
+  if (position_ == position) return;
   position_ = position;
   markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+  if (anchorPoint_ == anchor) return;
   anchorPoint_ = anchor;
   markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
+  if (contentSize_ == size) return;
   contentSize_ = size;
   markTransformDirty();
 }
 
 void Node::setScale(float scale) {
+  if (scaleX_ == scale && scaleY_ == scale) return;
   scaleX_ = scaleY_ = scale;
   markTransformDirty();
 }
 
 void Node::setScaleX(float scale) {
+  if (scaleX_ == scale) return;
   scaleX_ = scale;
   markTransformDirty();
 }
 
 void Node::setScaleY(float scale) {
+  if (scaleY_ == scale) return;
   scaleY_ = scale;
   markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
+  if (rotation_ == degrees) return;
   rotation_ = degrees;
   markTransformDirty();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawRevision.h"
 #include "engine/EngineFwd.h"
 #include "engine/RefCounted.h"
 #include "engine/Types.h"
@@ -64,16 +65,16 @@ class Node : public RefCounted {
   float getRotation() const { return rotation_; }
   void setRotation(float degrees);
   bool isVisible() const { return visible_; }
-  virtual void setVisible(bool visible) { visible_ = visible; }
+  virtual void setVisible(bool visible);
 
   uint8_t getOpacity() const { return opacity_; }
-  virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+  virtual void setOpacity(uint8_t opacity);
   const Color3B& getColor() const { return color_; }
-  virtual void setColor(const Color3B& color) { color_ = color; }
+  virtual void setColor(const Color3B& color);
   bool isCascadeOpacity() const { return cascadeOpacity_; }
-  void setCascadeOpacity(bool cascade) { cascadeOpacity_ = cascade; }
+  void setCascadeOpacity(bool cascade);
   bool isCascadeColor() const { return cascadeColor_; }
-  void setCascadeColor(bool cascade) { cascadeColor_ = cascade; }
+  void setCascadeColor(bool cascade);
   // Own value combined with the parent's effective one when the parent cascades; computed on demand,
   // so a change anywhere above applies at once.
   uint8_t getEffectiveOpacity() const;
@@ -149,7 +150,11 @@ class Node : public RefCounted {
   void insertChild(Node* child);
   void eraseChild(Node* child);
   bool isAncestorOf(const Node* node) const;
-  void markTransformDirty() { transformDirty_ = true; }
+  // Every transform change can move what is drawn.
+  void markTransformDirty() {
+    transformDirty_ = true;
+    noteDrawChange();
+  }
 
   Node* parent_ = nullptr;
   std::vector<Node*> children_;

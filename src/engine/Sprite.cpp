@@ -50,6 +50,7 @@ void Sprite::setFrame(SpriteFrame* frame) {
   offset_ = frame->getOffset();
   originalSize_ = frame->getOriginalSize();
   Node::setContentSize(originalSize_);
+  noteDrawChange();
 }
 
 void Sprite::setTextureRect(const Rect& pixels) {
@@ -60,6 +61,7 @@ void Sprite::setTextureRect(const Rect& pixels) {
   offset_ = Vec2();
   originalSize_ = textureRect_.size;
   Node::setContentSize(originalSize_);
+  noteDrawChange();
 }
 
 void Sprite::draw(RenderContext& context, const Affine& toWorld) {

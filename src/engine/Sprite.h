@@ -31,9 +31,15 @@ class Sprite : public Node {
   void setTextureRect(const Rect& pixels);
 
   bool isFlippedX() const { return flippedX_; }
-  void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  void setFlippedX(bool flipped) {
+    if (flipped != flippedX_) noteDrawChange();
+    flippedX_ = flipped;
+  }
   bool isFlippedY() const { return flippedY_; }
-  void setFlippedY(bool flipped) { flippedY_ = flipped; }
+  void setFlippedY(bool flipped) {
+    if (flipped != flippedY_) noteDrawChange();
+    flippedY_ = flipped;
+  }
 
   void draw(RenderContext& context, const Affine& toWorld) override;
 

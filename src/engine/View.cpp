@@ -1,6 +1,7 @@
 #include "engine/View.h"
 
 #include "engine/Director.h"
+#include "engine/DrawRevision.h"
 #include "engine/InputDispatcher.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ void View::setDesignResolution(float width, float height, ResolutionPolicy polic
 }
 
 void View::recompute() {
+  noteDrawChange();
   if (!hasDesign_) {
     scale_ = 1;
     visibleSize_ = frameSize_;

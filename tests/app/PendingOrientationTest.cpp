@@ -1,6 +1,7 @@
 // The hand-over of a size change from the screen-size hook to the engine thread, as a transcript of steps:
 // "request L" or "request P" (the hook, landscape or portrait), "applied N" (the engine thread has applied the
-// change with ticket N), "settle L" or "settle P" (a rotation applied without a ticket, or the launch).
+// change with ticket N), "settle L" or "settle P" (a rotation applied without a ticket, or the launch), "resize L" or
+// "resize P" (the hook of a window that is laid out on every size change).
 #include "app/PendingOrientation.h"
 #include "support/ParamName.h"
 
@@ -21,8 +22,8 @@ std::string run(const std::string& script) {
   std::string argument;
   while (steps >> operation >> argument) {
     std::string line = operation + " " + argument + ":";
-    if (operation == "request") {
-      const uint32_t ticket = pending.request(argument == "L");
+    if (operation == "request" || operation == "resize") {
+      const uint32_t ticket = pending.request(argument == "L", operation == "resize");
       line += ticket == 0 ? " ignored" : " ticket " + std::to_string(ticket);
     } else if (operation == "applied") {
       pending.applied(static_cast<uint32_t>(std::stoul(argument)));
@@ -62,6 +63,9 @@ const HandOverCase kHandOverCases[] = {
      "settle L: idle L\nrequest P: ticket 1 waiting P\nsettle L: waiting P\napplied 1: idle P\n"},
     {"ARotationAppliedDirectlyIsTheNewStart", "settle L settle P request L",
      "settle L: idle L\nsettle P: idle P\nrequest L: ticket 1 waiting L\n"},
+    {"AWindowKeepingItsOrientationIsQueued", "settle P resize P applied 1 resize L applied 2",
+     "settle P: idle P\nresize P: ticket 1 waiting P\napplied 1: idle P\nresize L: ticket 2 waiting L\n"
+     "applied 2: idle L\n"},
     {"AStaleTicketChangesNothing", "settle P request L applied 7",
      "settle P: idle P\nrequest L: ticket 1 waiting L\napplied 7: waiting L\n"},
 };

@@ -258,6 +258,24 @@ TEST_F(Rotation, SameOrientationIsIgnored) {
   EXPECT_EQ(app_->visibleHeight, visibleHeight);
 }
 
+TEST_F(Rotation, AWindowLaidOutOnEverySizeChangeFollowsAGrowingAndShrinkingFrame) {
+  start({1920, 1080});
+  app_->setLayoutOnEverySizeChange(true);
+  std::string log;
+  engine::Director::getInstance()->getRunningScene()->addChild(ResizeLogLayer::create("layer", &log));
+
+  host_->resizeFrame(2400, 1080);
+  host_->stepFrame();
+  host_->resizeFrame(1280, 1000);
+  host_->resizeFrame(1280, 720);  // a drag: only the latest size is laid out
+  host_->stepFrame();
+  host_->resizeFrame(720, 1280);
+  host_->stepFrame();
+  EXPECT_EQ(log, "layer 1706x768\nlayer 1365x768\nlayer 768x1365\n");
+  EXPECT_EQ(engine::Director::getInstance()->getView()->getFrameSize(), engine::Size(720, 1280));
+  EXPECT_FALSE(isLandscape);
+}
+
 TEST_F(Rotation, AfterARotationTheSameOrientationIsIgnored) {
   start({1920, 1080});
   host_->resizeFrame(1080, 1920);

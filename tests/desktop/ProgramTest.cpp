@@ -63,6 +63,7 @@ const RefusedCase kRefusedCases[] = {
     {"AssetsWithoutStringTables", {"--assets", "/tmp"}, "--assets"},
     {"ValueMissing", {"--frames"}, "--frames"},
     {"UnknownOption", {"--colour", "red"}, "--colour"},
+    {"WindowAndHeadless", {"--self-play", "--window"}, "--window"},
 };
 
 class ProgramRefuses : public ProgramTest, public testing::WithParamInterface<RefusedCase> {};
@@ -91,27 +92,6 @@ TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(dataDir_));
 }
-
-// What needs the window, which the program does not have yet.
-struct NotYetCase {
-  const char* name;
-  std::vector<std::string> args;
-  const char* message;
-};
-
-const NotYetCase kNotYetCases[] = {
-    {"Window", {"--frames", "1"}, "the window is not built yet"},
-};
-
-class ProgramNotYet : public ProgramTest, public testing::WithParamInterface<NotYetCase> {};
-
-TEST_P(ProgramNotYet, SaysSoAndExitsTwo) {
-  const Result result = run(GetParam().args);
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(Program, ProgramNotYet, testing::ValuesIn(kNotYetCases), testsupport::ParamName());
 
 // ---- frames, stores, data directory
 
@@ -400,6 +380,46 @@ TEST_F(ProgramTest, OutputFoldersAreMadeWhenMissing) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(desktoptest::parseTreeDump(desktoptest::readText(dump)).doc, nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(shot));
+}
+
+// ---- the window, on SDL's dummy video driver (no display needed)
+
+const std::vector<std::string> kDummyWindow = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+TEST_F(ProgramTest, WithoutHeadlessTheWindowRunsTheAppAndIdlesOnTheMenu) {
+  const std::string dump = folder_ + "/tree.json";
+  const Result result = run({"--frames", "300", "--dump-tree", dump, "--stats"}, kDummyWindow);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const desktoptest::TreeDump tree = desktoptest::parseTreeDump(desktoptest::readText(dump));
+  EXPECT_EQ(tree.frame, 300);
+  // The default window of 1280 x 720 units, with the dummy driver's density of one pixel per unit.
+  EXPECT_EQ(tree.frameSize, engine::Size(1280, 720));
+  EXPECT_TRUE(std::filesystem::is_regular_file(inData("scores.bin")));
+  EXPECT_EQ(readProfile(inData("profile.json")).sessionsCount, 1);
+  unsigned long long drawn = 0;
+  const size_t at = result.err.find("spades: 300 frames; CPU per frame");
+  ASSERT_NE(at, std::string::npos) << result.err;
+  ASSERT_EQ(std::sscanf(result.err.c_str() + result.err.find('\n', at) + 1, "spades: %llu frames drawn", &drawn), 1)
+      << result.err;
+  // The splash's bar and the screens' entrances draw; the menu standing still does not.
+  EXPECT_GT(drawn, 0u);
+  EXPECT_LT(drawn, 150u) << result.err;
+}
+
+TEST_F(ProgramTest, SizeGivesTheWindowsDrawableAndSelfPlayShowsTheRobotInIt) {
+  const std::string dump = folder_ + "/tree.json";
+  const Result result =
+      run({"--self-play", "--window", "--seed", "3", "--size", "900x1200", "--frames", "20", "--dump-tree", dump},
+          kDummyWindow);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const desktoptest::TreeDump tree = desktoptest::parseTreeDump(desktoptest::readText(dump));
+  EXPECT_EQ(tree.frameSize, engine::Size(900, 1200));
+}
+
+TEST_F(ProgramTest, WithoutADisplayTheWindowSaysHowToRunHeadless) {
+  const Result result = run({"--frames", "1"}, {"SDL_VIDEODRIVER=none-such", "DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("no window could be opened"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class SdlWindow : public testing::Test {
     events_.enterBackground = [this] { log_ += "background\n"; };
     events_.enterForeground = [this] { log_ += "foreground\n"; };
     events_.quit = [this] { log_ += "quit\n"; };
+    events_.exposed = [this] { log_ += "exposed\n"; };
   }
   void TearDown() override { window_.reset(); }
 
@@ -85,6 +86,13 @@ class SdlWindow : public testing::Test {
 TEST_F(SdlWindow, FrameSizeIsTheDrawableSize) {
   EXPECT_EQ(window_->frameSize(), engine::Size(320, 240));
   EXPECT_TRUE(window_->renderer().wantsPixels());
+}
+
+TEST_F(SdlWindow, TheSoftwareRendererLeavesThePacingToTheHost) {
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(window_->renderer().getRenderer(), &info), 0);
+  ASSERT_EQ(info.flags & SDL_RENDERER_ACCELERATED, 0u) << "the dummy driver draws in software";
+  EXPECT_FALSE(window_->hasVsync());
 }
 
 TEST_F(SdlWindow, LeftButtonIsTouchZero) {
@@ -138,9 +146,30 @@ TEST_F(SdlWindow, MinimiseAndRestoreAreBackgroundAndForeground) {
   EXPECT_EQ(log_, "background\nforeground\n");
 }
 
-TEST_F(SdlWindow, ResizeReportsTheDrawableSize) {
+TEST_F(SdlWindow, ResizeReportsTheDrawableSizeAndAsksForAPicture) {
   window(SDL_WINDOWEVENT_SIZE_CHANGED);
-  EXPECT_EQ(log_, "resized 320x240\n");
+  window(SDL_WINDOWEVENT_EXPOSED);
+  window(SDL_WINDOWEVENT_MOVED);  // moving keeps the picture
+  EXPECT_EQ(log_, "resized 320x240\nexposed\nexposed\n");
+}
+
+TEST_F(SdlWindow, WaitingDeliversWhatArrivesAndReturnsWithoutIt) {
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  EXPECT_TRUE(window_->waitEvents(events_, 10));
+  EXPECT_EQ(log_, "");
+  SDL_Event minimised{};
+  minimised.type = SDL_WINDOWEVENT;
+  minimised.window.windowID = SDL_GetWindowID(SDL_RenderGetWindow(window_->renderer().getRenderer()));
+  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  SDL_PushEvent(&minimised);
+  EXPECT_TRUE(window_->waitEvents(events_, 1000));
+  EXPECT_EQ(log_, "background\n");
+}
+
+TEST_F(SdlWindow, TheIconComesFromAPicture) {
+  EXPECT_TRUE(window_->setIcon(std::string(SPADES_ASSETS_DIR) + "/Images/icon.png"));
+  EXPECT_FALSE(window_->setIcon(std::string(SPADES_ASSETS_DIR) + "/Images/absent.png"));
 }
 
 TEST_F(SdlWindow, ClosingQuitsAndEndsPolling) {

@@ -537,6 +537,19 @@ def draw_logo():
     return c.picture()
 
 
+def draw_icon():
+    """The window's icon: the gold-rimmed spade on a felt tile with a gold edge."""
+    c = Canvas(128, 128)
+    tile = c.mask()
+    rrect(tile, (4, 4, 124, 124), 24)
+    c.fill(tile, GOLD)
+    inner = c.mask()
+    rrect(inner, (9, 9, 119, 119), 20)
+    c.fill(inner, FELT)
+    gold_rimmed_spade(c, (22, 18, 106, 110), 4)
+    return c.picture()
+
+
 def draw_dummy():
     return Image.new("RGBA", (4, 4), (0, 0, 0, 0))
 
@@ -660,6 +673,7 @@ FILES = {
     "background.png": lambda: felt(2048, 2048, FELT, FELT_EDGE, seed=1),
     "fon.png": lambda: felt(2048, 2048, FELT_DARK, FELT_DARK_EDGE, seed=2),
     "back_vertical.png": lambda: felt(1080, 1920, FELT, FELT_EDGE, seed=3),
+    "icon.png": draw_icon,
 }
 
 

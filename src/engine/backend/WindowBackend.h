@@ -16,6 +16,8 @@ struct HostEvents {
   std::function<void()> enterBackground;
   std::function<void()> enterForeground;
   std::function<void()> quit;
+  // The window lost its picture (uncovered, resized): the next frame must draw even when nothing changed.
+  std::function<void()> exposed;
 };
 
 class WindowBackend {

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdio>
 
@@ -11,7 +12,8 @@
 
 namespace engine {
 
-std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& title, int width, int height) {
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& title, int width, int height,
+                                                           Sizing sizing) {
   if (width <= 0 || height <= 0) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SdlWindowBackend: no display: %s\n", SDL_GetError());
@@ -26,7 +28,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& ti
   }
   // Pictures scaled by the view look smoother filtered; set before any texture exists.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     std::fprintf(stderr, "SdlWindowBackend: no renderer: %s\n", SDL_GetError());
@@ -37,7 +40,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& ti
   std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend(window, renderer));
   // On a high-density screen the drawable is larger than the window: shrink the window so the
   // drawable, which is the frame, has the size asked for.
-  backend->setFrameSize(width, height);
+  if (sizing == Sizing::DrawablePixels) backend->setFrameSize(width, height);
   return backend;
 }
 
@@ -70,6 +73,23 @@ void SdlWindowBackend::setFrameSize(int width, int height) {
 
 void SdlWindowBackend::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
+bool SdlWindowBackend::setIcon(const std::string& pngPath) {
+  SDL_Surface* icon = IMG_Load(pngPath.c_str());
+  if (icon == nullptr) return false;
+  // SDL copies the pixels.
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
+bool SdlWindowBackend::hasVsync() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0) return false;
+  // The software renderer reports the flag it was asked for, yet its present never waits for the display.
+  const Uint32 needed = SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_ACCELERATED;
+  return (info.flags & needed) == needed;
+}
+
 Vec2 SdlWindowBackend::toFramePixels(int x, int y) const {
   // With a letterbox (a logical size on the renderer) SDL already maps mouse events to frame pixels.
   int logicalW = 0, logicalH = 0;
@@ -81,6 +101,12 @@ Vec2 SdlWindowBackend::toFramePixels(int x, int y) const {
   const float densityX = windowW > 0 ? drawable.width / static_cast<float>(windowW) : 1;
   const float densityY = windowH > 0 ? drawable.height / static_cast<float>(windowH) : 1;
   return Vec2(static_cast<float>(x) * densityX, static_cast<float>(y) * densityY);
+}
+
+bool SdlWindowBackend::waitEvents(HostEvents& events, int timeoutMillis) {
+  SDL_Event event;
+  if (!closed_ && SDL_WaitEventTimeout(&event, timeoutMillis) != 0) handleEvent(event, events);
+  return pollEvents(events);
 }
 
 bool SdlWindowBackend::pollEvents(HostEvents& events) {
@@ -125,8 +151,12 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, HostEvents& events) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           const Size drawable = frameSize();
           if (events.resized) events.resized(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+          if (events.exposed) events.exposed();
           break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (events.exposed) events.exposed();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
           if (minimised_) break;
           minimised_ = true;
@@ -175,6 +205,7 @@ HostEvents SdlWindowBackend::engineEvents() {
     if (Application* app = Application::getInstance()) app->onEnterForeground();
   };
   events.quit = [] { Director::getInstance()->end(); };
+  events.exposed = [] { Director::getInstance()->requestRedraw(); };
   return events;
 }
 

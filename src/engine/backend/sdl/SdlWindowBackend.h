@@ -15,9 +15,14 @@ namespace engine {
 
 class SdlWindowBackend : public WindowBackend {
  public:
-  // A window whose drawable is about width x height pixels, with an accelerated renderer, else a
-  // software one; null when SDL has no display or no renderer.
-  static std::unique_ptr<SdlWindowBackend> create(const std::string& title, int width, int height);
+  // What the size given to create measures: the drawable in pixels, or the window in screen units (on a
+  // high-density screen the drawable is larger).
+  enum class Sizing { DrawablePixels, WindowUnits };
+
+  // A window of about width x height, with an accelerated renderer, else a software one, synchronised with the
+  // display where the renderer can; null when SDL has no display or no renderer.
+  static std::unique_ptr<SdlWindowBackend> create(const std::string& title, int width, int height,
+                                                  Sizing sizing = Sizing::DrawablePixels);
   ~SdlWindowBackend() override;
   SdlWindowBackend(const SdlWindowBackend&) = delete;
   SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
@@ -27,9 +32,16 @@ class SdlWindowBackend : public WindowBackend {
   // Asks for a drawable of that size; the window manager may give another, read back frameSize().
   void setFrameSize(int width, int height) override;
   void setTitle(const std::string& title) override;
+  // The window's icon from a PNG file; false when it cannot be read.
+  bool setIcon(const std::string& pngPath);
+  // Presenting waits for the display's refresh, so a frame loop that presents needs no pacing of its own. Never
+  // true of the software renderer.
+  bool hasVsync() const;
   // Left button: touch 0 (down, motion while held, up; focus lost cancels). Escape and Backspace:
   // KeyCode::Back. Touch positions are frame pixels, mapped back through a letterbox.
   bool pollEvents(HostEvents& events) override;
+  // As pollEvents, but first waits up to the timeout for an event: for a loop with no frames to run.
+  bool waitEvents(HostEvents& events, int timeoutMillis);
 
   SdlRenderBackend& renderer() { return *renderBackend_; }
 
