@@ -98,12 +98,14 @@ ToolResult runTool(const Arguments& arguments, const Environment& environment, s
   testsupport::TempDir scratch("spades-tool");
   ToolResult result;
   const std::string outputFile = scratch.file("out");
+  const std::string errorFile = scratch.file("err");
   {
-    ChildProcess tool(arguments, environment, outputFile);
+    ChildProcess tool(arguments, environment, outputFile, errorFile);
     const std::optional<int> status = tool.waitFor(limit);
     result.status = status ? *status : -1;
   }
   result.output = testsupport::readFile(outputFile);
+  result.errors = testsupport::readFile(errorFile);
   return result;
 }
 

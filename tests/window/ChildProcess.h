@@ -39,9 +39,10 @@ class ChildProcess {
 struct ToolResult {
   int status = -1;
   std::string output;
+  std::string errors;
 };
 
-// Runs a tool to its end (killed after the limit, status -1) and returns its exit status and standard output.
+// Runs a tool to its end (killed after the limit, status -1) and returns its exit status and both outputs.
 ToolResult runTool(const Arguments& arguments, const Environment& environment,
                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 

@@ -45,6 +45,16 @@ std::optional<engine::Image> GameWindow::picture(const std::string& name) const 
   return readPicture(path);
 }
 
+std::optional<engine::Image> GameWindow::pictureShowing(const std::string& name) const {
+  std::optional<engine::Image> now;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    now = picture(name);
+    if (now && !isBlank(*now)) return now;
+    std::this_thread::sleep_for(50ms);
+  }
+  return now;
+}
+
 std::optional<engine::Image> GameWindow::pictureChangedFrom(const engine::Image& before,
                                                             const std::string& name) const {
   std::optional<engine::Image> now;

@@ -38,6 +38,8 @@ class GameWindow {
   bool click(const TreeSnapshot& snapshot, const SeenNode& node) const;
   // The window's picture now, kept as build/screenshots/window-<name>.png.
   std::optional<engine::Image> picture(const std::string& name) const;
+  // The picture once it is not blank: a window mapped again shows black until the program's next frame.
+  std::optional<engine::Image> pictureShowing(const std::string& name) const;
   // The picture once it differs from before in more than a sliver (the program redraws within frames).
   std::optional<engine::Image> pictureChangedFrom(const engine::Image& before, const std::string& name) const;
 

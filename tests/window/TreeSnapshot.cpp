@@ -27,7 +27,8 @@ void collect(const cJSON* node, int parent, bool parentVisible, std::vector<Seen
   if (cJSON_IsString(text)) seen.text = text->valuestring;
   seen.visible = parentVisible && cJSON_IsTrue(cJSON_GetObjectItemCaseSensitive(node, "visible"));
   const cJSON* enabled = cJSON_GetObjectItemCaseSensitive(node, "enabled");
-  seen.enabled = enabled == nullptr || cJSON_IsTrue(enabled);
+  seen.isMenuItem = cJSON_IsBool(enabled);
+  seen.enabled = cJSON_IsTrue(enabled);
   const cJSON* box = cJSON_GetObjectItemCaseSensitive(node, "worldBoundingBox");
   seen.x = numberIn(box, "x");
   seen.y = numberIn(box, "y");
@@ -46,7 +47,7 @@ void collect(const cJSON* node, int parent, bool parentVisible, std::vector<Seen
 std::vector<const SeenNode*> TreeSnapshot::pressable(int tag) const {
   std::vector<const SeenNode*> found;
   for (const SeenNode& node : nodes) {
-    if (node.tag == tag && node.visible && node.enabled) found.push_back(&node);
+    if (node.tag == tag && node.visible && node.isMenuItem && node.enabled) found.push_back(&node);
   }
   return found;
 }

@@ -16,8 +16,9 @@ struct SeenNode {
   std::string text;
   // Every ancestor visible too.
   bool visible = true;
-  // Menu items only carry the field; anything else counts as enabled.
-  bool enabled = true;
+  // Only menu items carry the field, and only they take a press.
+  bool isMenuItem = false;
+  bool enabled = false;
   // World bounding box, y up from the bottom of the visible area.
   float x = 0, y = 0, width = 0, height = 0;
 };
@@ -33,7 +34,8 @@ struct TreeSnapshot {
   float designWidth = 0, designHeight = 0;
   std::vector<SeenNode> nodes;
 
-  // Visible, enabled nodes with the tag, in dump order.
+  // Visible, enabled menu items with the tag, in dump order (other nodes share the small tag numbers: the
+  // splash's progress bar has the privacy screen's accept tag).
   std::vector<const SeenNode*> pressable(int tag) const;
   // Any visible node with the tag.
   bool shows(int tag) const;

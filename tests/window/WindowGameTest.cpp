@@ -157,9 +157,7 @@ TEST(WindowGame, PersonPlaysTricksResizesClosesAndContinues) {
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(game.process().running()) << "minimising ended the program: " << game.errors();
     ASSERT_TRUE(x.restore(game.window()));
-    for (int wait = 0; wait < 50 && !x.isViewable(game.window()); ++wait) std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(x.isViewable(game.window()));
-    const std::optional<engine::Image> restored = game.picture("restored");
+    const std::optional<engine::Image> restored = game.pictureShowing("restored");
     ASSERT_TRUE(restored);
     EXPECT_FALSE(isBlank(*restored));
 

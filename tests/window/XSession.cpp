@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -20,6 +21,21 @@ bool displayIsTaken(int number) {
 
 // Numbers well above a desktop's own, spread by process so parallel test runs rarely meet.
 int firstDisplayToTry() { return 100 + static_cast<int>(getpid() % 400); }
+
+// openbox's defaults, except that minimising and restoring are instant: its animation slides the window off
+// the screen for a moment, where it cannot be photographed and is not where the program last saw it.
+constexpr const char* kWindowManagerConfig =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+    "  <theme><animateIconify>no</animateIconify></theme>\n"
+    "</openbox_config>\n";
+
+int numberAfter(const std::string& text, const std::string& label, int& found) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return 0;
+  ++found;
+  return std::atoi(text.c_str() + at + label.size());
+}
 
 }  // namespace
 
@@ -46,7 +62,9 @@ XSession::XSession(int width, int height) {
   for (int wait = 0; wait < 200 && run({"xdotool", "getdisplaygeometry"}).status != 0; ++wait) {
     std::this_thread::sleep_for(20ms);
   }
-  windowManager_ = std::make_unique<ChildProcess>(Arguments{"openbox"}, environment());
+  const std::string config = scratch_.file("rc.xml");
+  testsupport::writeFile(config, kWindowManagerConfig);
+  windowManager_ = std::make_unique<ChildProcess>(Arguments{"openbox", "--config-file", config}, environment());
   for (int wait = 0; wait < 300; ++wait) {
     if (run({"wmctrl", "-m"}).status == 0) {
       ready_ = true;
@@ -83,21 +101,16 @@ std::string XSession::waitForWindowOf(int pid, int seconds) const {
 }
 
 std::optional<WindowGeometry> XSession::geometry(const std::string& window) const {
-  const ToolResult result = run({"xdotool", "getwindowgeometry", "--shell", window});
+  // xwininfo, not xdotool getwindowgeometry: under a reparenting window manager xdotool adds the frame's
+  // border and title bar to the position a second time, which puts every click 20 pixels low.
+  const ToolResult result = run({"xwininfo", "-id", window});
   if (result.status != 0) return std::nullopt;
-  WindowGeometry geometry;
   int found = 0;
-  std::istringstream lines(result.output);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals);
-    const int value = std::atoi(line.c_str() + equals + 1);
-    if (key == "X") geometry.x = value, ++found;
-    if (key == "Y") geometry.y = value, ++found;
-    if (key == "WIDTH") geometry.width = value, ++found;
-    if (key == "HEIGHT") geometry.height = value, ++found;
-  }
+  WindowGeometry geometry;
+  geometry.x = numberAfter(result.output, "Absolute upper-left X:", found);
+  geometry.y = numberAfter(result.output, "Absolute upper-left Y:", found);
+  geometry.width = numberAfter(result.output, "Width:", found);
+  geometry.height = numberAfter(result.output, "Height:", found);
   if (found != 4) return std::nullopt;
   return geometry;
 }
@@ -123,7 +136,11 @@ bool XSession::minimise(const std::string& window) const {
   return run({"xdotool", "windowminimize", "--sync", window}).status == 0;
 }
 
-bool XSession::restore(const std::string& window) const { return run({"wmctrl", "-i", "-a", window}).status == 0; }
+bool XSession::restore(const std::string& window) const {
+  if (run({"wmctrl", "-i", "-a", window}).status != 0) return false;
+  for (int wait = 0; wait < 50 && !isViewable(window); ++wait) std::this_thread::sleep_for(50ms);
+  return isViewable(window);
+}
 
 bool XSession::close(const std::string& window) const { return run({"wmctrl", "-i", "-c", window}).status == 0; }
 
@@ -132,7 +149,13 @@ bool XSession::isViewable(const std::string& window) const {
 }
 
 bool XSession::screenshot(const std::string& window, const std::string& pngPath) const {
-  return run({"import", "-window", window, pngPath}).status == 0;
+  // Just after the window manager maps a window again the server can refuse to read it for a moment
+  // ("unable to read X window image"): a person's screenshot tool would simply be tried again.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (run({"import", "-window", window, pngPath}).status == 0) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
 }
 
 }  // namespace windowtest

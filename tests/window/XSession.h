@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "support/TempFiles.h"
 #include "window/ChildProcess.h"
 
 namespace windowtest {
@@ -33,11 +34,13 @@ class XSession {
 
   // The visible top-level window the process opened, once it shows (empty when it did not within the limit).
   std::string waitForWindowOf(int pid, int seconds = 30) const;
+  // The client area's place on the screen and its size.
   std::optional<WindowGeometry> geometry(const std::string& window) const;
   // A left-button press and release at the pixel of the window's client area.
   bool click(const std::string& window, int x, int y) const;
   bool resize(const std::string& window, int width, int height) const;
   bool minimise(const std::string& window) const;
+  // Activates the window again and waits until it is mapped.
   bool restore(const std::string& window) const;
   // What the title bar's close button does: the window manager asks the program to close.
   bool close(const std::string& window) const;
@@ -47,6 +50,7 @@ class XSession {
   bool screenshot(const std::string& window, const std::string& pngPath) const;
 
  private:
+  testsupport::TempDir scratch_{"spades-x-session"};
   std::string display_;
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> windowManager_;
