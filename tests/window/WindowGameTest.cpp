@@ -21,9 +21,14 @@ constexpr int kLandscapeWidth = 1280, kLandscapeHeight = 720;
 // Portrait and still inside the 1200-pixel screen with the window manager's frame.
 constexpr int kPortraitWidth = 600, kPortraitHeight = 1000;
 
+struct FramesSeen {
+  unsigned long minimised = 0;
+  unsigned long beforeRestore = 0;
+};
+
 class PersonAtTheWindow {
  public:
-  explicit PersonAtTheWindow(GameWindow& game) : game_(game) {}
+  PersonAtTheWindow(const XSession& x, GameWindow& game) : x_(x), game_(game) {}
 
   // Clicks the first pressable node with the tag and checks the window shows a new, non-blank picture.
   void press(int tag, const std::string& name) {
@@ -86,7 +91,30 @@ class PersonAtTheWindow {
     EXPECT_FALSE(isBlank(*after)) << name;
   }
 
+  // Minimises the window for most of a second and restores it; the tree's frame numbers just after the
+  // minimise and just before the restore tell whether the game went on meanwhile.
+  FramesSeen minimiseAndRestore(const std::string& name) {
+    FramesSeen seen;
+    EXPECT_TRUE(x_.minimise(game_.window())) << name;
+    EXPECT_FALSE(x_.isViewable(game_.window())) << name;
+    std::this_thread::sleep_for(200ms);
+    seen.minimised = frameNow();
+    std::this_thread::sleep_for(600ms);
+    seen.beforeRestore = frameNow();
+    EXPECT_TRUE(game_.process().running()) << "minimising ended the program: " << game_.errors();
+    EXPECT_TRUE(x_.restore(game_.window())) << name;
+    const std::optional<engine::Image> restored = game_.pictureShowing(name);
+    EXPECT_TRUE(restored && !isBlank(*restored)) << "the restored window shows nothing";
+    return seen;
+  }
+
+  unsigned long frameNow() const {
+    const std::optional<TreeSnapshot> now = game_.snapshot();
+    return now ? now->frame : 0;
+  }
+
  private:
+  const XSession& x_;
   GameWindow& game_;
 };
 
@@ -107,7 +135,7 @@ TEST(WindowGame, PersonPlaysTricksResizesClosesAndContinues) {
   {
     GameWindow game(x, data.path(), size);
     ASSERT_TRUE(game.isOpen()) << game.errors();
-    PersonAtTheWindow person(game);
+    PersonAtTheWindow person(x, game);
     ASSERT_NO_FATAL_FAILURE(person.press(CMD_PRIVACY_ACCEPT, "privacy"));
     ASSERT_NO_FATAL_FAILURE(person.press(CMD_NEW_GAME, "menu"));
 
@@ -152,14 +180,9 @@ TEST(WindowGame, PersonPlaysTricksResizesClosesAndContinues) {
     heldAtClose = person.playCard("trick-3") - 1;
     EXPECT_EQ(heldAtClose, 10u);
 
-    ASSERT_TRUE(x.minimise(game.window()));
-    EXPECT_FALSE(x.isViewable(game.window()));
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(game.process().running()) << "minimising ended the program: " << game.errors();
-    ASSERT_TRUE(x.restore(game.window()));
-    const std::optional<engine::Image> restored = game.pictureShowing("restored");
-    ASSERT_TRUE(restored);
-    EXPECT_FALSE(isBlank(*restored));
+    // A first start read no scores document, and then the background leaves the engine running: here only the
+    // window's return is checked; the continued game below, which did read one, must stand still.
+    person.minimiseAndRestore("restored");
 
     // Let the third trick settle so the hand the save holds is the one on screen.
     game.waitFor([](const TreeSnapshot& now) { return isBottomSeatsTurn(now) && !playableCards(now).empty(); }, 60);
@@ -170,13 +193,20 @@ TEST(WindowGame, PersonPlaysTricksResizesClosesAndContinues) {
 
   GameWindow again(x, data.path(), size);
   ASSERT_TRUE(again.isOpen()) << again.errors();
-  PersonAtTheWindow person(again);
+  PersonAtTheWindow person(x, again);
   ASSERT_NO_FATAL_FAILURE(person.press(CMD_CONTINUE, "continue"));
   const std::optional<TreeSnapshot> table =
       again.waitFor([](const TreeSnapshot& now) { return !bottomHand(now).empty(); }, 30);
   ASSERT_TRUE(table);
   EXPECT_EQ(bottomHand(*table).size(), heldAtClose) << "the continued game holds another hand";
   person.playCard("continued");
+
+  // Minimised while the other seats' cards of this trick are still to come: nothing runs in the background.
+  const FramesSeen seen = person.minimiseAndRestore("continued-restored");
+  EXPECT_NE(seen.minimised, 0u);
+  EXPECT_EQ(seen.beforeRestore, seen.minimised) << "the game ran on while minimised";
+  EXPECT_TRUE(again.waitFor([&seen](const TreeSnapshot& now) { return now.frame > seen.beforeRestore; }, 10))
+      << "the trick did not go on after the restore";
   ASSERT_TRUE(x.close(again.window()));
   EXPECT_EQ(again.process().waitFor(20s), std::optional<int>(0)) << again.errors();
 }
