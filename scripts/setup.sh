@@ -11,6 +11,7 @@ SPADES_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless
+  xvfb openbox xdotool wmctrl x11-apps x11-utils imagemagick xauth
   fonts-freefont-otf fonts-liberation2
 )
 # The Anton font comes from npm; this release is the one the layout was measured with.
