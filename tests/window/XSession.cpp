@@ -83,6 +83,10 @@ XSession::~XSession() {
 
 Environment XSession::environment(Environment more) const {
   more.push_back("DISPLAY=" + display_);
+  // In the sanitizer build an X client's exit code stays its own: the X and driver libraries that SDL unloads
+  // at exit leave allocations whose stacks end in an unloaded module and cannot be suppressed by name. The
+  // leak report is still written, and the leak check reads it for stacks through our own code.
+  more.push_back("LSAN_OPTIONS=suppressions=" SPADES_LEAK_SUPPRESSIONS ":print_suppressions=0:exitcode=0");
   return more;
 }
 
