@@ -1,9 +1,10 @@
 #include "window/XSession.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -13,14 +14,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool displayIsTaken(int number) {
-  std::error_code error;
-  return std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", error) ||
-         std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), error);
+// Waits for the newline-ended display number the server writes once it listens (-displayfd).
+std::optional<int> readDisplayNumber(int fd, std::chrono::milliseconds limit) {
+  std::string text;
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+    char chunk[16];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got <= 0) return std::nullopt;  // the server ended without taking a display
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  return std::atoi(text.c_str());
 }
-
-// Numbers well above a desktop's own, spread by process so parallel test runs rarely meet.
-int firstDisplayToTry() { return 100 + static_cast<int>(getpid() % 400); }
 
 // openbox's defaults, except that minimising and restoring are instant: its animation slides the window off
 // the screen for a moment, where it cannot be photographed and is not where the program last saw it.
@@ -41,39 +50,38 @@ int numberAfter(const std::string& text, const std::string& label, int& found) {
 
 XSession::XSession(int width, int height) {
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  for (int attempt = 0, number = firstDisplayToTry(); attempt < 20 && !server_; ++attempt, ++number) {
-    if (displayIsTaken(number)) continue;
-    auto server = std::make_unique<ChildProcess>(
-        Arguments{"Xvfb", ":" + std::to_string(number), "-screen", "0", screen, "-nolisten", "tcp"}, Environment{});
-    // The socket shows once the server listens; a server that found the number taken after all exits.
-    for (int wait = 0; wait < 500 && server->running(); ++wait) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) break;
-      std::this_thread::sleep_for(10ms);
-    }
-    if (!server->running()) continue;
-    display_ = ":" + std::to_string(number);
-    server_ = std::move(server);
-  }
-  if (!server_) {
-    failure_ = "Xvfb did not start on any free display";
+  // The server picks a free display itself and reports it once it takes clients, so tests running side by
+  // side never race for a number (a number chosen here could be taken by another server a moment later).
+  int reported[2];
+  if (pipe2(reported, O_CLOEXEC) != 0 || fcntl(reported[1], F_SETFD, 0) != 0) {
+    failure_ = "no pipe for Xvfb's display number";
     return;
   }
-  // xdpyinfo is not needed: a tool that answers means the server takes clients.
-  for (int wait = 0; wait < 200 && run({"xdotool", "getdisplaygeometry"}).status != 0; ++wait) {
-    std::this_thread::sleep_for(20ms);
+  server_ = std::make_unique<ChildProcess>(
+      Arguments{"Xvfb", "-displayfd", std::to_string(reported[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+      Environment{}, std::string{}, scratch_.file("xvfb.log"));
+  ::close(reported[1]);
+  const std::optional<int> number = readDisplayNumber(reported[0], 20s);
+  ::close(reported[0]);
+  if (!number || !server_->running()) {
+    failure_ = "Xvfb did not start: " + testsupport::readFile(scratch_.file("xvfb.log"));
+    return;
   }
+  display_ = ":" + std::to_string(*number);
   const std::string config = scratch_.file("rc.xml");
   testsupport::writeFile(config, kWindowManagerConfig);
-  windowManager_ = std::make_unique<ChildProcess>(Arguments{"openbox", "--config-file", config}, environment());
-  for (int wait = 0; wait < 300; ++wait) {
-    if (run({"wmctrl", "-m"}).status == 0) {
-      ready_ = true;
-      return;
+  // A window manager that gave up at once (seldom, on a loaded machine) is simply started again.
+  for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+    windowManager_ = std::make_unique<ChildProcess>(Arguments{"openbox", "--config-file", config}, environment(),
+                                                    std::string{}, scratch_.file("openbox.log"));
+    for (int wait = 0; wait < 500 && !ready_ && windowManager_->running(); ++wait) {
+      ready_ = run({"wmctrl", "-m"}).status == 0;
+      if (!ready_) std::this_thread::sleep_for(20ms);
     }
-    if (!windowManager_->running()) break;
-    std::this_thread::sleep_for(20ms);
   }
-  failure_ = "openbox did not come up on " + display_;
+  if (!ready_) {
+    failure_ = "openbox did not come up on " + display_ + ": " + testsupport::readFile(scratch_.file("openbox.log"));
+  }
 }
 
 XSession::~XSession() {
