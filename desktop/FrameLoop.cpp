@@ -35,8 +35,13 @@ FrameLoop::Stop FrameLoop::run() {
       if (status == RobotUser::Status::Done) return Stop::RobotDone;
     }
     const double before = measuring_ ? threadCpuMicros() : 0;
+    const uint64_t drawsBefore = director->getDrawCount();
     const bool goesOn = host_.runFrame();
-    if (measuring_) frameCpuMicros_.push_back(threadCpuMicros() - before);
+    if (measuring_) {
+      const double spent = threadCpuMicros() - before;
+      frameCpuMicros_.push_back(spent);
+      if (director->getDrawCount() != drawsBefore) drawnFrameCpuMicros_.push_back(spent);
+    }
     // A failed write is remembered by the dump and reported when the run ends.
     if (dump_ != nullptr) dump_->afterFrame();
     if (!goesOn) return Stop::EngineEnded;

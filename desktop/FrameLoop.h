@@ -37,6 +37,8 @@ class FrameLoop {
   void setMeasuring(bool measuring) { measuring_ = measuring; }
   // The figures of the frames measured so far, as describeFrameTimes gives them.
   std::string frameStats() const { return describeFrameTimes(frameCpuMicros_); }
+  // The same for the frames that drew (an idle frame draws nothing and costs next to nothing).
+  std::string drawnFrameStats() const { return describeFrameTimes(drawnFrameCpuMicros_); }
 
  private:
   Host& host_;
@@ -47,6 +49,7 @@ class FrameLoop {
   bool measuring_ = false;
   // Microseconds of the thread's CPU time, one per frame run.
   std::vector<double> frameCpuMicros_;
+  std::vector<double> drawnFrameCpuMicros_;
 };
 
 }  // namespace desktop

@@ -216,6 +216,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
       std::fprintf(stderr, "spades: %s\n", loop.frameStats().c_str());
       std::fprintf(stderr, "spades: %llu frames drawn\n",
                    static_cast<unsigned long long>(engine::Director::getInstance()->getDrawCount()));
+      std::fprintf(stderr, "spades: drawn frames only: %s\n", loop.drawnFrameStats().c_str());
     }
   }
   closeApplication(app);

@@ -404,6 +404,13 @@ TEST_F(ProgramTest, WithoutHeadlessTheWindowRunsTheAppAndIdlesOnTheMenu) {
   // The splash's bar and the screens' entrances draw; the menu standing still does not.
   EXPECT_GT(drawn, 0u);
   EXPECT_LT(drawn, 150u) << result.err;
+  // The drawing frames' own figures count exactly those.
+  unsigned long long measured = 0;
+  const size_t drawnAt = result.err.find("spades: drawn frames only: ");
+  ASSERT_NE(drawnAt, std::string::npos) << result.err;
+  ASSERT_EQ(
+      std::sscanf(result.err.c_str() + drawnAt, "spades: drawn frames only: %llu frames; CPU per frame", &measured), 1);
+  EXPECT_EQ(measured, drawn);
 }
 
 TEST_F(ProgramTest, SizeGivesTheWindowsDrawableAndSelfPlayShowsTheRobotInIt) {

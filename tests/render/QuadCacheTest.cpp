@@ -24,6 +24,13 @@ Color4B quadrant(int x, int y) {
 
 class KeptQuads : public RenderFixture {
  protected:
+  // Pictures are kept for quads drawn frame after frame, as every frame of a hardware renderer is drawn
+  // whole; a software renderer would draw a still quad only once.
+  engine::Image renderWholeFrame() {
+    backend().redrawWholeNextFrame();
+    return renderFrame();
+  }
+
   Sprite* tilted(Vec2 position, float rotation) {
     Sprite* sprite = Sprite::create(writePicture("quadrants.png", 40, 40, quadrant));
     EXPECT_NE(sprite, nullptr);
@@ -38,16 +45,16 @@ class KeptQuads : public RenderFixture {
 TEST_F(KeptQuads, AStillQuadIsKeptFromItsSecondFrameAMovingOneNever) {
   Sprite* still = tilted(Vec2(100, 150), 30);
   ASSERT_NE(still, nullptr);
-  renderFrame();
+  renderWholeFrame();
   EXPECT_EQ(backend().getKeptQuadCount(), 0u) << "kept on first sight";
-  renderFrame();
+  renderWholeFrame();
   EXPECT_EQ(backend().getKeptQuadCount(), 1u);
 
   Sprite* turning = tilted(Vec2(300, 150), 10);
   ASSERT_NE(turning, nullptr);
   for (int frame = 0; frame < 5; ++frame) {
     turning->setRotation(turning->getRotation() + 1);
-    renderFrame();
+    renderWholeFrame();
   }
   EXPECT_EQ(backend().getKeptQuadCount(), 1u) << "a quad that changes every frame was kept";
 }
@@ -55,9 +62,9 @@ TEST_F(KeptQuads, AStillQuadIsKeptFromItsSecondFrameAMovingOneNever) {
 TEST_F(KeptQuads, StayKeptWhileDrawnEveryFrame) {
   Sprite* sprite = tilted(Vec2(200, 150), 30);
   ASSERT_NE(sprite, nullptr);
-  renderFrame();
+  renderWholeFrame();
   for (int frame = 2; frame <= 50; ++frame) {
-    renderFrame();
+    renderWholeFrame();
     ASSERT_EQ(backend().getKeptQuadCount(), 1u) << "frame " << frame;
   }
 }
@@ -65,11 +72,11 @@ TEST_F(KeptQuads, StayKeptWhileDrawnEveryFrame) {
 TEST_F(KeptQuads, GoBackOnceNoLongerDrawn) {
   Sprite* sprite = tilted(Vec2(200, 150), 30);
   ASSERT_NE(sprite, nullptr);
-  renderFrame();
-  renderFrame();
+  renderWholeFrame();
+  renderWholeFrame();
   ASSERT_EQ(backend().getKeptQuadCount(), 1u);
   sprite->setVisible(false);
-  for (int frame = 0; frame < 40; ++frame) renderFrame();
+  for (int frame = 0; frame < 40; ++frame) renderWholeFrame();
   EXPECT_EQ(backend().getKeptQuadCount(), 0u);
 }
 
@@ -77,21 +84,21 @@ TEST_F(KeptQuads, AFlipIsNeverServedFromThePictureKeptBeforeIt) {
   Sprite* sprite = tilted(Vec2(200, 150), 30);
   ASSERT_NE(sprite, nullptr);
   sprite->setScale(2);
-  renderFrame();
-  renderFrame();
+  renderWholeFrame();
+  renderWholeFrame();
   ASSERT_EQ(backend().getKeptQuadCount(), 1u);
   // The top-left quadrant's centre shows the picture's top-right once mirrored, its bottom-left once
   // flipped upside down.
   const Vec2 topLeft = sprite->nodeToWorld(Vec2(10, 30));
   sprite->setFlippedX(true);
   for (int frame = 0; frame < 3; ++frame) {
-    const Color4B drawn = pixelAtWorld(renderFrame(), topLeft);
+    const Color4B drawn = pixelAtWorld(renderWholeFrame(), topLeft);
     EXPECT_TRUE(rendertest::sameColor(drawn, quadrant(30, 10), 2)) << "mirrored " << rendertest::describe(drawn);
   }
   sprite->setFlippedX(false);
   sprite->setFlippedY(true);
   for (int frame = 0; frame < 3; ++frame) {
-    const Color4B drawn = pixelAtWorld(renderFrame(), topLeft);
+    const Color4B drawn = pixelAtWorld(renderWholeFrame(), topLeft);
     EXPECT_TRUE(rendertest::sameColor(drawn, quadrant(10, 30), 2)) << "upside down " << rendertest::describe(drawn);
   }
 }
@@ -113,16 +120,16 @@ TEST_F(KeptQuads, StopAtTheMemoryBudgetAndFreeItWhenGivenBack) {
   };
   const std::vector<Sprite*> first = addTen(45);
   ASSERT_EQ(first.size(), 10u);
-  renderFrame();
-  renderFrame();
+  renderWholeFrame();
+  renderWholeFrame();
   EXPECT_EQ(backend().getKeptQuadCount(), 8u);
 
   for (Sprite* sprite : first) sprite->removeFromParent();
-  for (int frame = 0; frame < 40; ++frame) renderFrame();
+  for (int frame = 0; frame < 40; ++frame) renderWholeFrame();
   ASSERT_EQ(backend().getKeptQuadCount(), 0u);
   ASSERT_EQ(addTen(44.75f).size(), 10u);
-  renderFrame();
-  renderFrame();
+  renderWholeFrame();
+  renderWholeFrame();
   EXPECT_EQ(backend().getKeptQuadCount(), 8u) << "the given-back pictures still count against the budget";
 }
 
@@ -165,10 +172,10 @@ TEST_P(KeptQuadPicture, DrawsWhatTheQuadDrew) {
   sprite->setScale(c.scale);
   sprite->setOpacity(c.opacity);
   sprite->setColor(c.color);
-  const engine::Image drawn = renderFrame();
-  renderFrame();
+  const engine::Image drawn = renderWholeFrame();
+  renderWholeFrame();
   ASSERT_EQ(backend().getKeptQuadCount(), 1u);
-  const engine::Image kept = renderFrame();
+  const engine::Image kept = renderWholeFrame();
   ASSERT_EQ(kept.width, drawn.width);
   ASSERT_EQ(kept.height, drawn.height);
   int differing = 0;

@@ -41,8 +41,10 @@ void QuadCache::endFrame(std::uint64_t frame) {
   }
 }
 
-const QuadCache::Entry* QuadCache::build(SDL_Renderer* renderer, const Key& key, int width, int height, int left,
-                                         int top, std::uint64_t frame, const std::function<void()>& draw) {
+namespace {
+
+// A picture of the size, cleared to transparent, with `draw` rendered into it; null when the renderer cannot.
+SDL_Texture* renderPicture(SDL_Renderer* renderer, int width, int height, const std::function<void()>& draw) {
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (texture == nullptr) return nullptr;
   // The renderer keeps the frame's viewport, clip and letterbox aside while it draws elsewhere.
@@ -57,8 +59,27 @@ const QuadCache::Entry* QuadCache::build(SDL_Renderer* renderer, const Key& key,
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+}  // namespace
+
+const QuadCache::Entry* QuadCache::build(SDL_Renderer* renderer, const Key& key, int width, int height, int left,
+                                         int top, std::uint64_t frame, const std::function<void()>& draw) {
+  SDL_Texture* texture = renderPicture(renderer, width, height, draw);
+  if (texture == nullptr) return nullptr;
   pixels_ += static_cast<std::size_t>(width) * height;
   return &(entries_[key] = Entry{texture, left, top, width, height, frame});
+}
+
+bool QuadCache::drawOnce(SDL_Renderer* renderer, int width, int height, int x, int y, const Color4B& color,
+                         const std::function<void()>& draw) {
+  SDL_Texture* texture = renderPicture(renderer, width, height, draw);
+  if (texture == nullptr) return false;
+  QuadCache::draw(renderer, Entry{texture, 0, 0, width, height, 0}, x, y, color);
+  // The renderer draws what it queued with the picture before letting it go.
+  SDL_DestroyTexture(texture);
+  return true;
 }
 
 void QuadCache::draw(SDL_Renderer* renderer, const Entry& entry, int x, int y, const Color4B& color) {

@@ -46,6 +46,10 @@ class QuadCache {
   // Renders the quad once into a picture of its own through `draw`; null when the renderer cannot.
   const Entry* build(SDL_Renderer* renderer, const Key& key, int width, int height, int left, int top,
                      std::uint64_t frame, const std::function<void()>& draw);
+  // Renders the quad into a picture through `draw` and draws that at once, keeping nothing: a quad that is
+  // not kept still looks exactly as its kept picture would. False when the renderer cannot.
+  static bool drawOnce(SDL_Renderer* renderer, int width, int height, int x, int y, const Color4B& color,
+                       const std::function<void()>& draw);
   // Draws a kept picture with its top-left at pixel (x, y), tinted and faded by `color`.
   static void draw(SDL_Renderer* renderer, const Entry& entry, int x, int y, const Color4B& color);
   // Gives every picture back; the renderer must still be alive.

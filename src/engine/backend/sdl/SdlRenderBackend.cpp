@@ -17,6 +17,7 @@
 #include "engine/backend/LabelCompositor.h"
 #include "engine/backend/sdl/CacheKeys.h"
 #include "engine/backend/sdl/QuadCache.h"
+#include "engine/backend/sdl/SdlDrawList.h"
 
 namespace engine {
 
@@ -45,9 +46,14 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface)
       surface_(surface),
       ownsRenderer_(surface != nullptr),
       compositor_(std::make_unique<LabelCompositor>()),
-      quads_(std::make_unique<QuadCache>()) {
+      quads_(std::make_unique<QuadCache>()),
+      drawList_(std::make_unique<DrawList>()) {
   assert(renderer_ != nullptr && "SdlRenderBackend(): null renderer");
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // A software renderer draws into a surface that keeps its pixels after the present; a hardware back
+  // buffer holds nothing defined afterwards, so each of its frames is drawn whole.
+  SDL_RendererInfo info{};
+  keepsOutput_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createOffscreen(int width, int height) {
@@ -144,20 +150,12 @@ void SdlRenderBackend::beginFrame(const FrameInfo& frame) {
 
   clips_.clear();
   clipEmpty_ = false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  // Cleared on the first draw, unless that draw covers the whole frame opaquely (the felt does).
-  clearPending_ = true;
-}
-
-void SdlRenderBackend::clearIfPending() {
-  if (!clearPending_) return;
-  clearPending_ = false;
-  SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-  SDL_RenderClear(renderer_);
+  drawList_->ops.clear();
+  drawList_->clipped = false;
 }
 
 void SdlRenderBackend::endFrame() {
-  clearIfPending();
+  drawRecorded();
   SDL_RenderPresent(renderer_);
   quads_->endFrame(frameCounter_);
   dropStaleLabels();
@@ -176,10 +174,8 @@ void SdlRenderBackend::popClip() {
 
 void SdlRenderBackend::applyClip() {
   clipEmpty_ = false;
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
+  drawList_->clipped = !clips_.empty();
+  if (clips_.empty()) return;
   const Rect& world = clips_.back();
   const float s = frame_.scale;
   const int left = static_cast<int>(std::lround(world.getMinX() * s));
@@ -191,8 +187,7 @@ void SdlRenderBackend::applyClip() {
     clipEmpty_ = true;
     return;
   }
-  const SDL_Rect rect{left, top, right - left, bottom - top};
-  SDL_RenderSetClipRect(renderer_, &rect);
+  drawList_->clip = SDL_Rect{left, top, right - left, bottom - top};
 }
 
 Affine SdlRenderBackend::toPixels(const Affine& toWorld) const {
@@ -216,10 +211,23 @@ void SdlRenderBackend::drawLine(const LineCmd& line) {
                                   {{to.x + nx, to.y + ny}, c, {0, 0}},
                                   {{to.x - nx, to.y - ny}, c, {0, 0}},
                                   {{from.x - nx, from.y - ny}, c, {0, 0}}};
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  clearIfPending();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
+  DrawOp op;
+  op.isLine = true;
+  std::copy(std::begin(vertices), std::end(vertices), std::begin(op.line));
+  float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+  for (const SDL_Vertex& v : vertices) {
+    minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+  }
+  op.bounds = FrameDamage::Box{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                               static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2,
+                               static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2};
+  std::uint64_t signature = colorBits(line.color);
+  for (const SDL_Vertex& v : vertices) {
+    signature = mixHash(mixHash(signature, floatBits32(v.position.x)), floatBits32(v.position.y));
+  }
+  op.signature = signature;
+  record(op);
 }
 
 void SdlRenderBackend::drawGlyphs(const GlyphRun& run) {

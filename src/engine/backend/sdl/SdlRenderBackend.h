@@ -1,7 +1,9 @@
 #pragma once
 // Draws the engine's final world geometry through an SDL_Renderer: a window's, or a software one
-// into an offscreen surface for screenshots and tests. The wiring, clips and labels are in
-// SdlRenderBackend.cpp, the two quad paths in SdlRenderBackendQuads.cpp.
+// into an offscreen surface for screenshots and tests. A frame is recorded first and drawn at its end; a
+// software renderer, whose output stays from frame to frame, draws again only the parts that changed.
+// The wiring, clips and labels are in SdlRenderBackend.cpp, the recording and the two quad paths in
+// SdlRenderBackendQuads.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,6 +62,12 @@ class SdlRenderBackend : public RenderBackend {
   size_t getCachedLabelCount() const { return labels_.size(); }
   // Quads kept as pictures: rotated or blended scaled ones drawn the same way frame after frame.
   size_t getKeptQuadCount() const;
+  // Whether frames draw only what changed since the frame before (software renderers: their output stays).
+  bool redrawsChangesOnly() const { return keepsOutput_; }
+  // The next frame is drawn whole, as a hardware renderer draws every frame.
+  void redrawWholeNextFrame();
+  // Frame pixels drawn again by the last frame.
+  std::uint64_t getLastRedrawnPixels() const { return lastRedrawnPixels_; }
 
  private:
   struct TextureEntry {
@@ -79,10 +87,11 @@ class SdlRenderBackend : public RenderBackend {
   };
 
   struct PlacedQuad;  // a textured quad in frame pixels that survived culling
+  struct DrawOp;      // a quad or line as recorded, with its clip and pixel bounds
+  struct DrawList;    // the frame's ops and the tiles that tell what changed
 
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* surface);
   void applyClip();
-  void clearIfPending();
   // The world-to-pixel map of the current frame applied to a node-to-world transform.
   Affine toPixels(const Affine& toWorld) const;
   void buildLabel(const GlyphRun& run, float pixelScale, LabelEntry& entry);
@@ -91,6 +100,10 @@ class SdlRenderBackend : public RenderBackend {
   // Quads (SdlRenderBackendQuads.cpp)
   void drawTexturedQuad(TextureId texture, const Rect& source, const Size& size, const Affine& toPixel, bool flippedX,
                         bool flippedY, const Color4B& color);
+  void record(DrawOp& op);
+  // Draws the recorded frame where it changed and forgets it.
+  void drawRecorded();
+  void drawOp(DrawOp& op);
   // An upright, unmirrored quad on whole source pixels: the renderer's copy.
   void drawCopiedQuad(const PlacedQuad& quad);
   // Any other quad: two textured triangles.
@@ -103,13 +116,15 @@ class SdlRenderBackend : public RenderBackend {
   Color4B clearColor_{0, 0, 0, 255};
   std::vector<Rect> clips_;  // world rectangles, each already intersected with the one before
   bool clipEmpty_ = false;
-  bool clearPending_ = false;
   float outputWidth_ = 0;
   float outputHeight_ = 0;
   std::unordered_map<TextureId, TextureEntry> textures_;
   std::unordered_map<const void*, LabelEntry> labels_;
   std::unique_ptr<LabelCompositor> compositor_;
   std::unique_ptr<QuadCache> quads_;  // slow quads kept as pictures while they stay the same
+  std::unique_ptr<DrawList> drawList_;
+  bool keepsOutput_ = false;
+  std::uint64_t lastRedrawnPixels_ = 0;
   std::uint64_t frameCounter_ = 0;
   uint64_t labelBuilds_ = 0;
   int logicalWidth_ = 0;  // the letterbox size set on the renderer; 0 when the frame fills the output

@@ -28,6 +28,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& ti
   }
   // Pictures scaled by the view look smoother filtered; set before any texture exists.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A software renderer's frame goes to the screen as it is (shared memory on X11) rather than through a
+  // second, GL renderer that uploads the whole frame each time: with only the changed parts drawn, that
+  // upload would cost more than the drawing. The environment may still say otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
