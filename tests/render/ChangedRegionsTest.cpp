@@ -73,6 +73,10 @@ TEST(FrameDamage, SeparateChangesStaySeparate) {
   frame(damage, {});
   const std::vector<Box> boxes = frame(damage, {{Box{0, 0, 10, 10}, 1}, {Box{300, 200, 10, 10}, 2}});
   EXPECT_EQ(boxes, (std::vector<Box>{{0, 0, kTile, kTile}, {288, 192, kTile, kTile}}));
+  // In the same column with an unchanged row between: the lower change is not taken for the upper's.
+  frame(damage, {});
+  EXPECT_EQ(frame(damage, {{Box{0, 0, 10, 10}, 1}, {Box{0, 2 * kTile, 10, 2 * kTile}, 2}}),
+            (std::vector<Box>{{0, 0, kTile, kTile}, {0, 2 * kTile, kTile, 2 * kTile}}));
 }
 
 // A small table: an opaque felt, a see-through panel with a label, a tilted card, a scaled faded badge, a
@@ -169,6 +173,7 @@ TEST_F(ChangedRegions, EveryKindOfChangeDrawsWhatAWholeFrameDraws) {
   } kSteps[] = {
       {"card flies over the panel", [&] { card_->setPosition(Vec2(130, 240)); }},
       {"card turns", [&] { card_->setRotation(40); }},
+      {"card is mirrored", [&] { card_->setFlippedX(true); }},
       {"card sits on a fraction of a pixel", [&] { card_->setPosition(Vec2(131.37f, 239.5f)); }},
       {"label text changes", [&] { label_->setString("1200"); }},
       {"badge fades", [&] { badge_->setOpacity(60); }},
