@@ -179,6 +179,15 @@ int multiplayerTurnSeconds() {
 // Dialog bodies
 
 void Dialog::init_dlg_multiplayer() {
+  TextPanel* panel = TextPanel::create(0, accountText(), (isLandscape ? 0.45f : 0.8f) * crect.size.width, 0);
+  if (panel != nullptr) {
+    panel->setTextLined(true, TextPanel::TextLinedStacked, 0.1f);
+    panel->fitPanelSizeHeight(true, 0, false);
+    panel->setTag(kAccountPanelTag);
+  }
+
+  // The buttons are centred in what the title plate and the account panel leave above the banner, so that the
+  // panel finds its room between the stack and the title on a landscape phone too.
   std::vector<MenuItemImageZoom2*> buttons;
   std::vector<engine::Node*> nodes;
   for (const ColumnButton& button :
@@ -191,19 +200,19 @@ void Dialog::init_dlg_multiplayer() {
     nodes.push_back(item);
   }
   const float banner = getBottomBannerHeight();
-  centerButtons(nodes, srect.size.height - banner, banner);
+  const float title = getHeight(titlePlate);
+  centerButtons(nodes, srect.size.height - banner - title - getHeight(panel), banner);
   if (engine::MenuItem* play = getMenuItemByTag(CMD_NEW_GAME_ONLINE)) {
     play->setEnabled(!MultiplayerGame::myPlayer.name.empty());
   }
+  if (panel == nullptr || body == nullptr) return;
 
   float top = 0;
   for (const MenuItemImageZoom2* button : buttons) top = std::max(top, getPosTop(button));
-  TextPanel* panel = TextPanel::create(0, accountText(), (isLandscape ? 0.45f : 0.8f) * crect.size.width, 0);
-  if (panel == nullptr || body == nullptr) return;
-  panel->setTextLined(true, TextPanel::TextLinedStacked, 0.1f);
-  panel->fitPanelSizeHeight(true, 0, false);
-  panel->setTag(kAccountPanelTag);
-  panel->setPosition(crect.getMidX(), top + 0.5f * (srect.size.height - top - getHeight(backButton)) + inset());
+  const float room = srect.size.height - top - getHeight(backButton);
+  // A long name on a small screen: the panel shrinks rather than run under the title.
+  fitNodeSizeLimit(panel, 0, room, false, true, false);
+  panel->setPosition(crect.getMidX(), top + 0.5f * room + inset());
   body->addChild(panel);
 }
 
@@ -267,9 +276,11 @@ void Dialog::setMultiplayerLeaderboard(const std::string& text) {
   body->removeChildByTag(kLeaderboardPlaceholderTag);
   while (body->getChildByTag(kLeaderboardRowTag) != nullptr) body->removeChildByTag(kLeaderboardRowTag);
 
-  const float banner = getBottomBannerHeight();
-  const float room = crect.size.height - getHeight(backButton) - banner;
-  const float middleY = banner + 0.5f * room + inset();
+  // In landscape the back button stands above the banner and inside the frame's width, so the frame keeps clear
+  // of it as it keeps clear of the title plate; in portrait the banner's reserve already holds it.
+  const float bottom = getBottomBannerHeight() + (isLandscape ? getHeight(backButton) : 0.0f);
+  const float room = crect.size.height - getHeight(backButton) - bottom;
+  const float middleY = bottom + 0.5f * room + inset();
   const float midX = crect.getMidX();
   engine::NineSliceSprite* frame = addFrame(*this, engine::Vec2(midX, middleY));
   if (frame != nullptr) frame->setTag(kLeaderboardRowTag);
