@@ -281,6 +281,7 @@ class Game : public Layer1, public GameRules, public TableEvents {
   // The round's deal has arrived (client) or been sent (server); a second deal of the round is dropped.
   bool roundDealReceived = false;
   bool retryScheduled = false;
+  bool replaying = false;
   // Messages kept while the table was busy, oldest first.
   std::deque<std::string> retryStates;
 

@@ -214,7 +214,7 @@ void Game::setMultiplayerState(const std::string& text) {
     }
     return;
   }
-  if (held || !multiplayerPauseStateStack.empty()) {
+  if (held || (!replaying && !multiplayerPauseStateStack.empty())) {
     if (multiplayerPauseStateStack.size() < kMaxQueuedMessages) multiplayerPauseStateStack.push_back(text);
     if (!held) replayMultiplayerStates();
     return;
@@ -230,13 +230,16 @@ void Game::retryMultiplayerStates() {
 }
 
 void Game::replayMultiplayerStates() {
+  if (replaying) return;
+  replaying = true;
   while (!multiplayerPauseStateStack.empty()) {
     const int shownStep = gstate.step == 3 ? savedStep : gstate.step;
-    if (inBackground || !gstate.exist || shownStep == 5) return;
+    if (inBackground || !gstate.exist || shownStep == 5) break;
     std::string text = std::move(multiplayerPauseStateStack.front());
     multiplayerPauseStateStack.pop_front();
     setMultiplayerState(text);
   }
+  replaying = false;
 }
 
 void Game::applyMultiplayerState(const std::string& text) {
