@@ -51,11 +51,15 @@ bool Game::init(int) {
   tableEvents = this;
 
   textureLoad("game");
-  // A continued game deals on from where its generator stood; without its record the clock decides.
-  if (saveIsExist() && !dealResume()) GameApp::seedRandom();
+  if (isMultiplayer) {
+    initMultiplayer();
+  } else if (saveIsExist() && !dealResume()) {
+    // A continued game deals on from where its generator stood; without its record the clock decides.
+    GameApp::seedRandom();
+  }
   initUI();
 
-  dealNewGameIfNone();
+  if (!isMultiplayer) dealNewGameIfNone();
   if (gstate.step != 5) initPlayerHandUI();
   updatePlayerUI(true);
   touchesEnable();
@@ -64,6 +68,7 @@ bool Game::init(int) {
   Scores::save();
   start(0);
   scheduleThink();
+  if (isMultiplayer) replayMultiplayerStates();
   return true;
 }
 
@@ -101,7 +106,8 @@ void Game::start(float) {
     updatePlayerUI(false);
     showGameResults();
   } else if (g.step >= 0 && g.step <= 3) {
-    showMakeBet();
+    // The client of an online game waits for the server's moves.
+    if (!isMultiplayer || isMultiplayerServer) showMakeBet();
     saveGameAndScores();
   }
 }
@@ -111,6 +117,7 @@ void Game::think(float dt) {
     thinkRequest = false;
     thinkPlayerTurnCurrent();
   }
+  thinkOnlineTimers(dt);
   Layer1::think(dt);
 }
 
@@ -119,7 +126,10 @@ bool Game::command(CommandType type, MenuItemImageZoom* item) {
   if (moveNow && !passesWhileMoving(type)) return false;
   switch (type) {
     case CMD_BACK:
-      pushBack();
+      if (isMultiplayer && gstate.step != 2 && gstate.step != 6 && !historyShown)
+        showExitMultiplayer();
+      else
+        pushBack();
       return true;
     case CMD_SELECT:
       pushSelect();
@@ -158,9 +168,20 @@ bool Game::procLayer(ProcLayerType type, int value) {
       inBackground = true;
       backgroundSince = static_cast<double>(getCurrentTimeMilliseconds64()) / 1000.0;
       return false;
-    case PROC_FOREGROUND:
+    case PROC_FOREGROUND: {
       inBackground = false;
+      if (!isMultiplayer) return false;
+      if (pendingGameState > 0) {
+        setMultiplayerGameState(pendingGameState);
+        pendingGameState = -1;
+        return true;
+      }
+      // The human's clock kept running while the app was away.
+      const double now = static_cast<double>(getCurrentTimeMilliseconds64()) / 1000.0;
+      if (!waitingOpponents) turnTime += static_cast<float>(now - backgroundSince);
+      replayMultiplayerStates();
       return false;
+    }
     default:
       return Layer1::procLayer(type, value);
   }
@@ -182,7 +203,14 @@ void Game::pause(bool paused) {
 void Game::roundEnded() {
   Profile::handsPlayed += 1;
   Profile::save();
-  if (isMultiplayer) return;
+  if (isMultiplayer) {
+    // The results wait under an open leave question.
+    if (getChildByTag(kTagExitOnline) != nullptr) {
+      savedStep = gstate.step;
+      gstate.step = 3;
+    }
+    return;
+  }
   // An advert every interstitialRound rounds, never after the first round of the player's first game.
   if (Profile::gamesTotal != 0 || gstate.round >= 1) {
     const int every = Profile::interstitialRound > 0 ? Profile::interstitialRound : 1;
@@ -209,7 +237,20 @@ void Game::roundDealt() {
   updateTricks(true);
   saveGameAndScores();
   turnTime = 0;
-  if (!isMultiplayer) showMakeBet();
+  if (!isMultiplayer) {
+    showMakeBet();
+    return;
+  }
+  for (PlayerState& p : gstate.players) p.bid = -1;
+  if (isMultiplayerServer) {
+    sendMultiplayerRound();
+    return;
+  }
+  // The client waits for the server's deal.
+  roundDealReceived = false;
+  waitingOpponents = true;
+  opponentTime = 0;
+  setGameOpponentsInProgressMP(true);
 }
 
 void Game::roundCounted(bool final) {

@@ -2,6 +2,7 @@
 // The table: the layer of the table scene over the rules of the game in progress (GameRules, with the one
 // GameState gstate, which outlives the table), its presentation and its saved form.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static constexpr int kTagBidQuestion = 1017;
   static constexpr int kTagResults = 1018;
   static constexpr int kTagHistoryPage = 1019;
+  static constexpr int kTagTurnTimer = 1007;
+  static constexpr int kTagExitOnline = 1020;
+  static constexpr int kTagOnlineState = 1021;
+  static constexpr int kTagOnlineBidTime = 1022;
   static constexpr int kTagResizeCover = 38947875;
 
   // The fixed rhythm of the table, in seconds.
@@ -37,6 +42,8 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static constexpr float kSweepDelaySeconds = 0.3f;
   static constexpr float kHandOverDelaySeconds = 0.25f;
   static constexpr float kResizeRetrySeconds = 0.3f;
+  static constexpr float kOnlineRetrySeconds = 0.3f;
+  static constexpr float kDefaultTurnSeconds = 30;
 
   // Lifecycle (Game.cpp)
   // A scene holding a new table; null (and game cleared) when the table cannot be built.
@@ -128,6 +135,34 @@ class Game : public Layer1, public GameRules, public TableEvents {
   void updateTricks(bool blank);
   void updateBidsInited();
 
+  // Online game (GameOnline.cpp). Every text from the other device is outside input: a message changes the
+  // game only when it is well formed and due now; anything else is dropped.
+  // Server, first round: sends the 104-character deal of the four hands.
+  void sendMultiplayerCards();
+  // Server, later rounds: the deal with the opening seat and, when the top seat opens, its bid; opens the
+  // bid panel when the bottom seat opens.
+  void sendMultiplayerRound();
+  // A message from the other device: applied, queued while the table cannot take it, or retried once the
+  // table is idle.
+  void setMultiplayerState(const std::string& text);
+  // Applies the queued messages in their order of arrival, until one cannot be taken yet.
+  void replayMultiplayerStates();
+  // The service's verdict on the match.
+  void setMultiplayerGameState(int state);
+  void showMultiplayerGameStateDialog(int state);
+  // Opens or closes the question whether to leave the match.
+  void showExitMultiplayer();
+  void setGameOpponentsInProgressMP(bool inProgress);
+  // The online game is over for this table: online mode ends and the single game saved before the match is
+  // read back from the scores store.
+  static void leaveMultiplayerGame();
+  bool areTimersStopped() const { return timersStopped; }
+  float getTurnTime() const { return turnTime; }
+  float getTurnTimeLimit() const { return turnTimeLimit; }
+  float getOpponentTime() const { return opponentTime; }
+  int getPendingGameState() const { return pendingGameState; }
+  size_t getRetryCount() const { return retryStates.size(); }
+
   // Score sheet and history (GameResults.cpp)
   void showGameResults();
   void showHistory(bool open);
@@ -187,6 +222,10 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static bool isMultiplayer;
   // In an online game this device deals and runs the computer seats; true outside online games.
   static bool isMultiplayerServer;
+  // The server's first deal, received with the match start (client only).
+  static std::string multiplayerSave;
+  // Messages that arrived while no table could take them, oldest first.
+  static std::deque<std::string> multiplayerPauseStateStack;
   // The final totals of the last finished game, for the game-over dialog.
   static int end_score_we;
   static int end_score_them;
@@ -205,6 +244,17 @@ class Game : public Layer1, public GameRules, public TableEvents {
   engine::Vec2 offscreenPoint(PlayerType player) const;
   // Runs the function after the delay on the table layer.
   void after(float seconds, std::function<void()> function, int tag = -1);
+  // Online game helpers (GameOnline.cpp)
+  void initMultiplayer();
+  void thinkOnlineTimers(float dt);
+  void startOnlinePlay();
+  void applyMultiplayerState(const std::string& text);
+  bool applyMultiplayerDeal(const std::string& text);
+  void applyMultiplayerMove(int kind, PlayerType seat, int value, bool insideDeal);
+  void bidForLocalSeat(PlayerType seat);
+  void showOnlinePanel(int textId, const std::string& text, int tag);
+  void retryMultiplayerStates();
+  static PlayerType seatFromPeer(int peerSeat);
   // Both stores' save requests, after the saved game's fragment has been rebuilt.
   static void saveGameAndScores();
 
@@ -228,6 +278,12 @@ class Game : public Layer1, public GameRules, public TableEvents {
   float opponentTime = 0;
   int savedStep = 0;
   int historyPage = 0;
+  // The round's deal has arrived (client) or been sent (server); a second deal of the round is dropped.
+  bool roundDealReceived = false;
+  bool retryScheduled = false;
+  bool replaying = false;
+  // Messages kept while the table was busy, oldest first.
+  std::deque<std::string> retryStates;
 
   engine::Node* tableNode = nullptr;
   Menu2* cardsMenu = nullptr;

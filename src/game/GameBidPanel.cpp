@@ -9,6 +9,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "game/Game.h"
+#include "platform/PlatformCalls.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom2.h"
@@ -89,6 +90,10 @@ void Game::showMakeBet() {
   g.players[PLAYER_BOTTOM].bid = 0;
   g.step = 1;
   if (cardsMenu != nullptr) cardsMenu->setEnabled(false);
+  if (isMultiplayer) {
+    turnTime = 0;
+    waitingOpponents = false;
+  }
   autoButtonsStates();
 }
 
@@ -133,6 +138,18 @@ void Game::confirmBid() {
     b = thinkPlayerBid(PLAYER_BOTTOM);
   }
   turnTime = 0;
+  if (isMultiplayer) {
+    g.players[PLAYER_BOTTOM].bid = b;
+    updateBid(b, PLAYER_BOTTOM, false);
+    systemMultiplayerSendState(5, PLAYER_BOTTOM + 1, b + 1, g.turn + 1);
+    removeChildByTag(kTagBidFrame);
+    waitingOpponents = true;
+    setGameOpponentsInProgressMP(true);
+    opponentTime = 0;
+    if (isBiddingComplete()) startOnlinePlay();
+    autoButtonsStates();
+    return;
+  }
   if (!isMultiplayer) {
     bidSeatsAfterHuman();
     activateCards();

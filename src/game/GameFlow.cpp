@@ -2,6 +2,7 @@
 // flight and landing of a card, the sweep of a trick, the round's results and their confirmation.
 #include "game/Game.h"
 
+#include "platform/PlatformCalls.h"
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
@@ -39,6 +40,7 @@ void Game::thinkPlayerTurnCurrent() {
     if (chosen) {
       animating = true;
       opponentsBegin();
+      if (isMultiplayer) systemMultiplayerSendState(6, PLAYER_BOTTOM + 1, c + 1, p.hand[c].value);
       turnTime = 0;
       animateCardToTableEnd(c, PLAYER_BOTTOM, animateCardToTable(c, PLAYER_BOTTOM));
       return;
@@ -69,6 +71,7 @@ void Game::thinkPlayerTurnCurrent() {
   }
   animating = true;
   makeOpponentCard(s, c);
+  if (isMultiplayer && s == PLAYER_TOP) systemMultiplayerSendState(6, PLAYER_TOP + 1, c + 1, 1);
   animateCardToTableEnd(c, s, animateCardToTable(c, s));
   turnTime = 0;
 }
@@ -136,7 +139,9 @@ void Game::confirmRound() {
     Scores::save();
     autoButtonsStates();
     Dialog::dlgShow(this, DLG_GAME_OVER_SCORES, best);
+    if (isMultiplayer) leaveMultiplayerGame();
     return;
   }
   resetNewRound();
+  if (isMultiplayer && !isMultiplayerServer) replayMultiplayerStates();
 }

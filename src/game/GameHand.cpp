@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Sprite.h"
 #include "game/Game.h"
+#include "platform/PlatformCalls.h"
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
@@ -479,8 +480,9 @@ void Game::pushSelect() {
       break;
     case 3:
     case 6:
+      systemMultiplayerLeaveGame();
       removeCardsAll();
-      saveDelete();
+      leaveMultiplayerGame();
       startScene(SCENE_MAIN_MENU);
       break;
     case 5:

@@ -1,0 +1,558 @@
+// The table of an online game with hand-built texts from the other device: the first deal at the client, the
+// later deals with their openings, bids and cards applied in turn, a card that arrives mid-flight, messages
+// held over the round's results, the leave question, the verdict, the turn timers, the way back to the
+// single game, and the messages that are malformed or not due, which change nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "platform/PlatformCalls.h"
+#include "support/ParamName.h"
+#include "table/OnlineFixture.h"
+#include "ui/TextId.h"
+#include "ui/TextPanel.h"
+
+namespace {
+
+using tabletest::handOf;
+using tabletest::Hands;
+using tabletest::handsText;
+using tabletest::move;
+using tabletest::OnlineFixture;
+using tabletest::shuffledHands;
+
+class OnlineTable : public OnlineFixture {
+ protected:
+  // A server table after its human bid 2 and the peer's seat after it (our left) bid 4; our top then bid.
+  Game* serverAtPlay() {
+    Game* table = launchOnline("");
+    sent();
+    bidOnline(table, 2);
+    onNativeSetMultiplayerState(move(5, 2, 5));
+    onNativeSetMultiplayerState(move(5, 4, 2));
+    return table;
+  }
+  // A client table whose second round has begun: it waits for the server's deal.
+  Game* clientAtSecondRound() {
+    Game* table = launchOnline(handsText(shuffledHands(1)));
+    Game::resetNewRound();
+    host_->stepFrame(kFrame);
+    sent();
+    return table;
+  }
+  // The whole game with every card's picture left out, to compare what a message changed.
+  static GameState record() {
+    GameState state = g();
+    for (PlayerState& p : state.players)
+      for (CardState& c : p.hand) c.node = nullptr;
+    return state;
+  }
+  static std::string panelText(Game* table, int tag) {
+    auto* panel = dynamic_cast<TextPanel*>(table->getChildByTag(tag));
+    return panel != nullptr && panel->getTextLabel() != nullptr ? panel->getTextLabel()->getString() : "<none>";
+  }
+};
+
+TEST_F(OnlineTable, TheClientsFirstDealComesWithTheMatchStart) {
+  const Hands hands = shuffledHands(1);
+  Game* table = launchOnline(handsText(hands));
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(Game::isMultiplayerServer);
+  // The server's seat s is our seat s + 1: its bottom hand is our left one, card for card.
+  EXPECT_EQ(handOf(PLAYER_LEFT), hands[PLAYER_BOTTOM]);
+  EXPECT_EQ(handOf(PLAYER_TOP), hands[PLAYER_LEFT]);
+  EXPECT_EQ(handOf(PLAYER_RIGHT), hands[PLAYER_TOP]);
+  EXPECT_EQ(handOf(PLAYER_BOTTOM), hands[PLAYER_RIGHT]);
+  for (const CardState& c : g().players[PLAYER_BOTTOM].hand) EXPECT_NE(c.node, nullptr) << "bottom cards drawn";
+  for (const PlayerState& p : g().players) EXPECT_EQ(p.bid, -1);
+  // The server's bottom seat opens; the client waits for it.
+  EXPECT_EQ(g().turn, PLAYER_LEFT);
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame), nullptr);
+  EXPECT_TRUE(table->isWaitingOpponents());
+  EXPECT_TRUE(sent().empty()) << "the client deals nothing";
+}
+
+TEST_F(OnlineTable, TheServerSendsItsDealAndOpensItsBidPanel) {
+  std::vector<std::string> events;
+  setLogEventObserver([&](const std::string& name, const std::string& text1, const std::string& text2, int) {
+    if (name == "StartMultiplayer") events.push_back(text1 + "/" + text2);
+  });
+  MultiplayerGame::myPlayer.name = "Ann";
+  Game* table = launchOnline("");
+  setLogEventObserver({});
+  EXPECT_EQ(events, std::vector<std::string>{"Ann/1"});
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(Game::isMultiplayerServer);
+  EXPECT_EQ(sent(), std::vector<std::string>{"deal 104"});
+  Hands ours;
+  for (int seat = 0; seat < kSeats; ++seat) ours[seat] = handOf(PlayerType(seat));
+  EXPECT_EQ(lastDeal_, handsText(ours));
+  EXPECT_EQ(g().step, 1);
+  EXPECT_NE(table->getChildByTag(Game::kTagBidFrame), nullptr);
+  EXPECT_FALSE(table->isWaitingOpponents());
+}
+
+TEST_F(OnlineTable, BidsAndCardsFromThePeerAreAppliedInTurn) {
+  Game* table = launchOnline("");
+  sent();
+  bidOnline(table, 2);
+  EXPECT_EQ(sent(), std::vector<std::string>{"5 4 3 4"}) << "bid 2 of our bottom seat, our bottom opened";
+  EXPECT_TRUE(table->isWaitingOpponents());
+
+  // The peer's top seat is our left; after it our top bids by itself and tells the peer.
+  const int topBid = Game::computeBid(PLAYER_TOP);
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 4);
+  EXPECT_EQ(g().players[PLAYER_TOP].bid, topBid);
+  EXPECT_EQ(sent(), std::vector<std::string>{"5 2 " + std::to_string(topBid + 1) + " 4"});
+  EXPECT_EQ(g().step, 1) << "the peer's human has not bid yet";
+
+  // The peer's human is our right; its bid completes the bidding and our human plays first.
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 1);
+  EXPECT_EQ(g().step, 4);
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+
+  const int ours = Game::chooseCard(PLAYER_BOTTOM);
+  const int ourValue = g().players[PLAYER_BOTTOM].hand[ours].value;
+  tap(g().players[PLAYER_BOTTOM].hand[ours].node);
+  EXPECT_EQ(sent(), std::vector<std::string>{"6 4 " + std::to_string(ours + 1) + " " + std::to_string(ourValue)});
+
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_LEFT && idle(table); }));
+  const int left = Game::chooseCard(PLAYER_LEFT);
+  const CardState leftCard = g().players[PLAYER_LEFT].hand[left];
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  EXPECT_EQ(g().players[PLAYER_LEFT].card_id, left);
+
+  // Our top's card follows by itself and goes to the peer.
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_RIGHT && idle(table); }));
+  const int top = g().players[PLAYER_TOP].card_id;
+  EXPECT_EQ(sent(), std::vector<std::string>{"6 2 " + std::to_string(top + 1) + " 1"});
+  const int right = Game::chooseCard(PLAYER_RIGHT);
+  const CardState rightCard = g().players[PLAYER_RIGHT].hand[right];
+  onNativeSetMultiplayerState(move(6, 4, right + 1));
+
+  ASSERT_TRUE(until([&] { return g().history.size() == 1 && idle(table); }));
+  EXPECT_EQ(g().history[0].cards[PLAYER_LEFT].suit, leftCard.suit);
+  EXPECT_EQ(g().history[0].cards[PLAYER_LEFT].value, leftCard.value);
+  EXPECT_EQ(g().history[0].cards[PLAYER_RIGHT].suit, rightCard.suit);
+  EXPECT_EQ(g().history[0].cards[PLAYER_RIGHT].value, rightCard.value);
+  for (const PlayerState& p : g().players) EXPECT_EQ(p.hand.size(), 12u);
+}
+
+TEST_F(OnlineTable, ACardThatArrivesMidFlightIsAppliedAfterTheFlight) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  const int ours = Game::chooseCard(PLAYER_BOTTOM);
+  tap(g().players[PLAYER_BOTTOM].hand[ours].node);
+  ASSERT_TRUE(table->isAnimating());
+  // The peer saw our card at once: its seat follows our suit when it can.
+  const CardSuits led = g().players[PLAYER_BOTTOM].hand[ours].suit;
+  const auto& leftHand = g().players[PLAYER_LEFT].hand;
+  int left = 0;
+  for (int i = 0; i < static_cast<int>(leftHand.size()); ++i)
+    if (leftHand[i].suit == led) {
+      left = i;
+      break;
+    }
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  EXPECT_EQ(g().players[PLAYER_LEFT].card_id, -1);
+  EXPECT_EQ(table->getRetryCount(), 1u);
+
+  ASSERT_TRUE(until([&] { return g().players[PLAYER_LEFT].card_id != -1; }));
+  EXPECT_EQ(g().players[PLAYER_LEFT].card_id, left);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].hand[ours].position, CARD_POS_TABLE_BOTTOM) << "our card had landed";
+  EXPECT_EQ(g().turn, PLAYER_LEFT);
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_RIGHT && idle(table); }));
+  EXPECT_EQ(g().players[PLAYER_LEFT].hand[left].position, CARD_POS_TABLE_LEFT);
+}
+
+struct LaterDealCase {
+  const char* name;
+  PlayerType opener;  // in the server's numbering
+  std::string tail;   // after the opener's character
+  PlayerType localTurn;
+  bool panelOpens;
+  bool topBidsAndSends;
+};
+
+const LaterDealCase kLaterDeals[] = {
+    // The server's top seat's bid travels with the deal; our bottom seat follows it.
+    {"ServerTopOpensWithItsBid", PLAYER_TOP, move(5, 2, 4), PLAYER_RIGHT, true, false},
+    {"ServerBottomOpens", PLAYER_BOTTOM, "", PLAYER_LEFT, false, false},
+    // The server's left seat is our top, asked to bid first.
+    {"ServerLeftIsAskedToBid", PLAYER_LEFT, std::string{7, 1}, PLAYER_TOP, false, true},
+    {"ServerRightIsAskedToBid", PLAYER_RIGHT, std::string{7, 3}, PLAYER_BOTTOM, true, false},
+};
+
+class OnlineLaterDeal : public OnlineTable, public testing::WithParamInterface<LaterDealCase> {};
+
+TEST_P(OnlineLaterDeal, TheDealSetsTheHandsTheOpenerAndItsOpening) {
+  const LaterDealCase& c = GetParam();
+  Game* table = clientAtSecondRound();
+  ASSERT_TRUE(table->isWaitingOpponents());
+  ASSERT_EQ(g().step, 0);
+  const Hands hands = shuffledHands(2);
+  onNativeSetMultiplayerState(handsText(hands) + static_cast<char>(c.opener + 1) + c.tail);
+
+  for (int seat = 0; seat < kSeats; ++seat)
+    EXPECT_EQ(handOf(Game::getNextPlayer(PlayerType(seat))), hands[seat]) << "server seat " << seat;
+  EXPECT_EQ(g().turn, c.localTurn);
+  if (c.opener == PLAYER_TOP) {
+    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 3);
+  }
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame) != nullptr, c.panelOpens);
+  EXPECT_EQ(g().step, c.panelOpens ? 1 : 0);
+  EXPECT_EQ(table->isWaitingOpponents(), !c.panelOpens);
+  const std::vector<std::string> out = sent();
+  if (c.topBidsAndSends) {
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "5 2 " + std::to_string(g().players[PLAYER_TOP].bid + 1) + " 2");
+  } else {
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Openers, OnlineLaterDeal, testing::ValuesIn(kLaterDeals), testsupport::ParamName());
+
+TEST_F(OnlineTable, MessagesDuringTheRoundsResultsAreAppliedWhenTheNextRoundStarts) {
+  Game* table = launchOnline(handsText(shuffledHands(1)));
+  // The peer plays the server's seats; our human waits over the results.
+  ASSERT_TRUE(playOnlineUntil(table, [&] { return g().step == 5 && table->getChildByTag(Game::kTagResults); }));
+  const GameState before = record();
+  const Hands next = shuffledHands(5);
+  onNativeSetMultiplayerState(handsText(next) + static_cast<char>(PLAYER_BOTTOM + 1));
+  onNativeSetMultiplayerState(move(5, 4, 3));
+  EXPECT_EQ(Game::multiplayerPauseStateStack.size(), 2u);
+  EXPECT_EQ(record(), before);
+
+  sent();
+  table->command(CMD_SELECT, nullptr);
+  EXPECT_EQ(g().round, 1);
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  EXPECT_EQ(handOf(PLAYER_LEFT), next[PLAYER_BOTTOM]);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 2);
+  // Our top bids after the server's bottom seat.
+  const std::vector<std::string> out = sent();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], "5 2 " + std::to_string(g().players[PLAYER_TOP].bid + 1) + " 1");
+}
+
+TEST_F(OnlineTable, BackOpensAndClosesTheLeaveQuestionAndRestoresTheStep) {
+  Game* table = launchOnline("");
+  ASSERT_EQ(g().step, 1);
+  table->command(CMD_BACK, nullptr);
+  EXPECT_EQ(g().step, 3);
+  EXPECT_NE(table->getChildByTag(Game::kTagExitOnline), nullptr);
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame), nullptr);
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, -1);
+  table->command(CMD_BACK, nullptr);
+  EXPECT_EQ(g().step, 1);
+  EXPECT_EQ(table->getChildByTag(Game::kTagExitOnline), nullptr);
+  EXPECT_NE(table->getChildByTag(Game::kTagBidFrame), nullptr) << "the bid panel opens again";
+
+  // During play the question keeps the game underneath, and closing it goes on from there.
+  bidOnline(table, 2);
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  tap(g().players[PLAYER_BOTTOM].hand[Game::chooseCard(PLAYER_BOTTOM)].node);
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_LEFT && idle(table); }));
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 3);
+  const int left = Game::chooseCard(PLAYER_LEFT);
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  EXPECT_EQ(g().players[PLAYER_LEFT].card_id, left) << "applied under the question";
+  EXPECT_EQ(g().step, 3);
+  frames(60);
+  table->command(CMD_BACK, nullptr);
+  EXPECT_EQ(g().step, 4);
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_RIGHT && idle(table); }));
+
+  // Confirming the question leaves the match.
+  table->command(CMD_BACK, nullptr);
+  const int menus = menuScenes();
+  table->command(CMD_SELECT, nullptr);
+  host_->stepFrame(kFrame);
+  EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  EXPECT_FALSE(Game::isMultiplayer);
+  EXPECT_EQ(menuScenes(), menus + 1);
+}
+
+TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
+  Game* table = launchOnline("");
+  MultiplayerGame::myPlayer.rating = 1500;
+  MultiplayerGame::oppPlayer.rating = 1600;
+  const int rating = MultiplayerGame::calculateRating(1);
+  ASSERT_GT(rating, 1500);
+  table->procLayer(PROC_BACKGROUND, 0);
+  onNativeSetMultiplayerGameState(1);
+  EXPECT_EQ(table->getPendingGameState(), 1);
+  EXPECT_EQ(g().step, 1);
+  EXPECT_EQ(table->getChildByTag(Game::kTagOnlineState), nullptr);
+  EXPECT_TRUE(callsNamed("setNewRating").empty());
+
+  EXPECT_TRUE(table->procLayer(PROC_FOREGROUND, 0));
+  EXPECT_EQ(g().step, 6);
+  EXPECT_TRUE(table->areTimersStopped());
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame), nullptr);
+  const std::string text = panelText(table, Game::kTagOnlineState);
+  EXPECT_NE(text.find(GameApp::str(TEXT_ONLINE_OVER)), std::string::npos) << text;
+  EXPECT_NE(text.find("+" + std::to_string(rating - 1500)), std::string::npos) << text;
+  EXPECT_EQ(callsNamed("setNewRating"),
+            std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
+  EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+
+  // The match is decided: a second verdict and the peer's moves change nothing.
+  const GameState decided = record();
+  onNativeSetMultiplayerGameState(2);
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  EXPECT_EQ(record(), decided);
+  EXPECT_EQ(callsNamed("setNewRating").size(), 1u);
+}
+
+TEST_F(OnlineTable, ALostVerdictReportsNoRating) {
+  Game* table = launchOnline("");
+  onNativeSetMultiplayerGameState(2);
+  EXPECT_EQ(g().step, 6);
+  EXPECT_TRUE(callsNamed("setNewRating").empty());
+  EXPECT_EQ(panelText(table, Game::kTagOnlineState), GameApp::str(TEXT_ONLINE_OVER));
+}
+
+struct LeaveCase {
+  const char* name;
+  bool byVerdict;
+};
+
+const LeaveCase kLeaves[] = {{"ByTheQuestion", false}, {"AfterTheVerdict", true}};
+
+class OnlineLeave : public OnlineTable, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(OnlineLeave, TheSingleGameSavedBeforeTheMatchIsOfferedAgain) {
+  launchAt({1920, 1080});
+  Game::saveReset();
+  Game* single = openTable();
+  bidOne(single);
+  ASSERT_TRUE(playUntil(single, [&] { return g().history.size() == 2 && !single->isAnimating(); }));
+  single->command(CMD_BACK, nullptr);
+  frames(3);
+  ASSERT_TRUE(reloadSaved());
+  const GameState saved = record();
+
+  Game* table = openOnline("");
+  ASSERT_TRUE(Game::isMultiplayer);
+  bidOnline(table, 1);
+  onNativeSetMultiplayerState(move(5, 2, 2));
+  frames(10);
+  if (GetParam().byVerdict) {
+    onNativeSetMultiplayerGameState(1);
+    ASSERT_EQ(g().step, 6);
+  } else {
+    table->command(CMD_BACK, nullptr);
+    ASSERT_EQ(g().step, 3);
+  }
+  table->command(CMD_SELECT, nullptr);
+  frames(3);
+  EXPECT_FALSE(Game::isMultiplayer);
+  ASSERT_TRUE(Game::saveIsExist());
+  EXPECT_EQ(record(), saved);
+  // What the store writes after the match is the single game again.
+  ASSERT_TRUE(reloadSaved());
+  EXPECT_EQ(record(), saved);
+  Scores::load();
+  EXPECT_EQ(record(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OnlineLeave, testing::ValuesIn(kLeaves), testsupport::ParamName());
+
+TEST_F(OnlineTable, TheTurnTimersActForASilentHuman) {
+  Game* table = launchOnline("");
+  sent();
+  EXPECT_EQ(table->getTurnTimeLimit(), 30.0f);
+  const int bid = Game::computeBid(PLAYER_BOTTOM);
+  frames(29 * 60);
+  EXPECT_TRUE(sent().empty());
+  frames(2 * 60);
+  EXPECT_EQ(sent(), std::vector<std::string>{"5 4 " + std::to_string(bid + 1) + " 4"});
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, bid);
+
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  sent();
+  const int card = Game::chooseCard(PLAYER_BOTTOM);
+  const int value = g().players[PLAYER_BOTTOM].hand[card].value;
+  frames(31 * 60);
+  EXPECT_EQ(sent(), std::vector<std::string>{"6 4 " + std::to_string(card + 1) + " " + std::to_string(value)});
+  // While the peer's seat is to play our human's clock rests.
+  frames(40 * 60);
+  EXPECT_EQ(g().turn, PLAYER_LEFT);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_GT(table->getOpponentTime(), 30.0f);
+}
+
+TEST_F(OnlineTable, TheTurnTimeLimitIsTheRemoteSetting) {
+  java_.longs["tagManager_getLong(\"multiplayerTimer\")"] = 12;
+  Game* table = launchOnline("");
+  EXPECT_EQ(table->getTurnTimeLimit(), 12.0f);
+  sent();
+  frames(13 * 60);
+  EXPECT_EQ(sent().size(), 1u) << "the bid went after 12 seconds";
+}
+
+struct BadMessage {
+  const char* name;
+  std::string text;
+};
+
+// At the server, waiting for the bid of its left seat (the peer's top seat, peer seat 2).
+const BadMessage kBadBids[] = {
+    {"BidForOurTopSeat", move(5, 3, 2)},
+    {"BidForOurBottomSeat", move(5, 1, 2)},
+    {"BidOfTheSeatNotDue", move(5, 4, 2)},
+    {"BidAboveThirteen", move(5, 2, 15)},
+    {"BidBelowZero", std::string{5, 2, 0}},
+    {"SeatZero", std::string{5, 0, 2}},
+    {"SeatFive", move(5, 5, 2)},
+    {"CardWhileBidding", move(6, 2, 1)},
+    {"BidRequestOutsideADeal", move(7, 2, 1)},
+    {"SeenBid", move(8, 2, 1)},
+    {"UnknownKind", move(9, 2, 2)},
+    {"TooShort", std::string{5, 2}},
+    {"Empty", ""},
+    {"DealAtTheServer", handsText(shuffledHands(7)) + static_cast<char>(PLAYER_BOTTOM + 1)},
+    {"LongerThanAnyMessage", std::string(109, 5)},
+};
+
+class OnlineBadBid : public OnlineTable, public testing::WithParamInterface<BadMessage> {};
+
+TEST_P(OnlineBadBid, ChangesNothingAndTheRightMessageStillApplies) {
+  Game* table = launchOnline("");
+  bidOnline(table, 2);
+  frames(2);
+  sent();
+  const GameState before = record();
+  onNativeSetMultiplayerState(GetParam().text);
+  frames(30);
+  EXPECT_EQ(record(), before);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 4);
+  // Delivered twice: the second copy is dropped.
+  const GameState once = record();
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  EXPECT_EQ(record(), once);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineBadBid, testing::ValuesIn(kBadBids), testsupport::ParamName());
+
+TEST_F(OnlineTable, CardsNotDueChangeNothing) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  tap(g().players[PLAYER_BOTTOM].hand[Game::chooseCard(PLAYER_BOTTOM)].node);
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_LEFT && idle(table); }));
+  sent();
+
+  std::vector<std::string> bad = {
+      move(6, 4, 1),              // our right seat is not to play
+      move(6, 1, 1),              // our own bottom seat
+      move(6, 3, 1),              // our own top seat
+      std::string{6, 2, 0},       // index -1
+      move(6, 2, kHandSize + 1),  // past the hand
+      move(5, 2, 3),              // a bid during play
+  };
+  // A card of another suit while the seat holds the led suit.
+  GameRules::CardIndexList legal;
+  Game::thinkPlayableCards(legal, PLAYER_LEFT);
+  for (int i = 0; i < static_cast<int>(g().players[PLAYER_LEFT].hand.size()); ++i) {
+    bool isLegal = false;
+    for (int l : legal) isLegal = isLegal || l == i;
+    if (!isLegal) {
+      bad.push_back(move(6, 2, i + 1));
+      break;
+    }
+  }
+  const GameState before = record();
+  for (const std::string& text : bad) {
+    onNativeSetMultiplayerState(text);
+    frames(30);
+    EXPECT_EQ(record(), before) << "message " << static_cast<int>(text[0]) << " " << static_cast<int>(text[1]) << " "
+                                << static_cast<int>(text[2]);
+  }
+  EXPECT_TRUE(sent().empty());
+
+  const int left = Game::chooseCard(PLAYER_LEFT);
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_RIGHT && idle(table); }));
+  // The same card delivered again once the turn has moved on.
+  const GameState played = record();
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  frames(30);
+  EXPECT_EQ(record(), played);
+}
+
+// At the client, waiting for the second round's deal.
+std::string withCard(std::string deal, size_t card, int value, int suit) {
+  deal[2 * card] = static_cast<char>(value);
+  deal[2 * card + 1] = static_cast<char>(suit);
+  return deal;
+}
+
+const std::string kDeck = handsText(shuffledHands(9));
+
+const BadMessage kBadDeals[] = {
+    {"OnlyTheHands", kDeck},
+    {"OpenerZero", kDeck + std::string(1, '\0')},
+    {"OpenerFive", kDeck + '\x05'},
+    {"ACardTwice", withCard(kDeck, 1, kDeck[0], kDeck[1]) + '\x04'},
+    {"ValueFifteen", withCard(kDeck, 3, 15, 1) + '\x04'},
+    {"ValueOne", withCard(kDeck, 3, 1, 1) + '\x04'},
+    {"SuitZero", withCard(kDeck, 3, 5, 0) + '\x04'},
+    {"SuitFive", withCard(kDeck, 3, 5, 5) + '\x04'},
+    {"TopOpensWithoutItsBid", kDeck + '\x02'},
+    {"BottomOpensWithABid", kDeck + '\x04' + move(5, 2, 3)},
+    {"RequestForAnotherSeat", kDeck + '\x01' + std::string{7, 3}},
+    {"RequestForTheTopSeat", kDeck + '\x02' + std::string{7, 2}},
+    {"TopBidFourteen", kDeck + '\x02' + move(5, 2, 15)},
+    {"BidForAnotherSeat", kDeck + '\x02' + move(5, 1, 3)},
+    {"OneCharacterTooMany", kDeck + '\x04' + '\x01'},
+};
+
+class OnlineBadDeal : public OnlineTable, public testing::WithParamInterface<BadMessage> {};
+
+TEST_P(OnlineBadDeal, ChangesNothingAndTheRightDealStillApplies) {
+  clientAtSecondRound();
+  const GameState before = record();
+  onNativeSetMultiplayerState(GetParam().text);
+  frames(30);
+  EXPECT_EQ(record(), before);
+  EXPECT_TRUE(sent().empty());
+
+  const Hands hands = shuffledHands(9);
+  onNativeSetMultiplayerState(kDeck + '\x04');
+  EXPECT_EQ(handOf(PLAYER_LEFT), hands[PLAYER_BOTTOM]);
+  const GameState dealt = record();
+  onNativeSetMultiplayerState(handsText(shuffledHands(10)) + '\x04');
+  EXPECT_EQ(record(), dealt) << "one deal a round";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineBadDeal, testing::ValuesIn(kBadDeals), testsupport::ParamName());
+
+TEST_F(OnlineTable, MessagesBeforeTheTableAreKeptForIt) {
+  launchAt({1920, 1080});
+  Game::saveReset();
+  const Hands hands = shuffledHands(1);
+  onNativeStartMultiplayerGame(handsText(hands));
+  // The server's human bids before our table exists.
+  onNativeSetMultiplayerState(move(5, 4, 3));
+  EXPECT_EQ(Game::multiplayerPauseStateStack.size(), 1u);
+  openOnlineTable();
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 2);
+  EXPECT_NE(g().players[PLAYER_TOP].bid, -1) << "our top seat bid after it";
+}
+
+}  // namespace
