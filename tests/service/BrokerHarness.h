@@ -29,6 +29,7 @@ class Broker {
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
   std::string credentialsFile(const std::string& user) const { return dir_.file("credentials/" + user); }
   std::string password(const std::string& user) const;
+  const std::string& dir() const { return dir_.path(); }
 
  private:
   testsupport::TempDir dir_{"service-broker"};

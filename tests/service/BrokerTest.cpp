@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -246,6 +247,24 @@ TEST_F(OnlineService, WrongPasswordIsRefusedAndNoPasswordIsShown) {
   ASSERT_FALSE(password.empty());
   EXPECT_EQ(service_->commandLine().find(password), std::string::npos);
   EXPECT_EQ(service_->log().find(password), std::string::npos);
+}
+
+TEST(OnlineBrokerScript, StartsTheServiceAndStopsBoth) {
+  Broker broker({"spades-service", "dev-a"});
+  ASSERT_NE(broker.port(), 0);
+  const std::string script = SPADES_BROKER_SCRIPT;
+  ASSERT_EQ(std::system((script + " service " + broker.dir() + " " + SPADES_SERVICE_PATH + " >/dev/null").c_str()), 0);
+  const pid_t service = std::atoi(testsupport::readFile(broker.dir() + "/service.pid").c_str());
+  ASSERT_GT(service, 0);
+  {
+    Device a(broker, "dev-a");
+    a.request(R"({"op":"account","name":"Ann"})");
+    EXPECT_EQ(textIn(a.takeDown("account"), "name"), "Ann");
+  }
+  ASSERT_EQ(std::system((script + " stop " + broker.dir()).c_str()), 0);
+  EXPECT_NE(kill(service, 0), 0);
+  // The store it kept is in the broker's directory.
+  EXPECT_FALSE(testsupport::readFile(broker.dir() + "/service-data/spades-service.db").empty());
 }
 
 }  // namespace

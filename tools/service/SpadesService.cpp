@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
   }
   logLine("connected to " + address + ", data in " + dataDir);
 
+  long long lastTick = 0;
   while (!stopRequested) {
     rc = mosquitto_loop(client, 100, 1);
     if (rc == MOSQ_ERR_NO_CONN || rc == MOSQ_ERR_CONN_LOST || rc == MOSQ_ERR_CONN_REFUSED) {
@@ -179,7 +180,12 @@ int main(int argc, char** argv) {
       mosquitto_reconnect(client);
       continue;
     }
-    publishAll(client, service.tick(nowMs()));
+    // The timers need no finer step than the loop's own wait; a busy broker must not cost a transaction per message.
+    const long long now = nowMs();
+    if (now - lastTick >= 100) {
+      publishAll(client, service.tick(now));
+      lastTick = now;
+    }
   }
   logLine("stopping");
   mosquitto_disconnect(client);
