@@ -34,6 +34,7 @@ FrameLoop::Stop FrameLoop::run() {
       if (status == RobotUser::Status::Failed) return Stop::RobotFailed;
       if (status == RobotUser::Status::Done) return Stop::RobotDone;
     }
+    if (betweenFrames_) betweenFrames_();
     const double before = measuring_ ? threadCpuMicros() : 0;
     const bool goesOn = host_.runFrame();
     if (measuring_) frameCpuMicros_.push_back(threadCpuMicros() - before);
