@@ -29,7 +29,8 @@ TEST_F(JavaPlatformProgram, PlaysTheSameGameAsWithoutAPlatformAndEveryCallArrive
   const desktoptest::ProgramResult plain = run(plainArgs);
   std::vector<std::string> withJava = game;
   const std::string log = folder_ + "/logs/platform.log";
-  withJava.insert(withJava.end(), {"--platform", "java", "--platform-log", log});
+  // No broker listens on port 1: the online part stays unconnected and the game is played offline.
+  withJava.insert(withJava.end(), {"--platform", "java", "--platform-log", log, "--mqtt", "127.0.0.1:1"});
   const desktoptest::ProgramResult java = run(withJava);
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   ASSERT_EQ(java.exitCode, 0) << java.err;
@@ -45,7 +46,8 @@ TEST_F(JavaPlatformProgram, PlaysTheSameGameAsWithoutAPlatformAndEveryCallArrive
     EXPECT_TRUE(found) << "no call starting " << expected;
   }
   for (const std::string& line : lines) {
-    EXPECT_NE(line.find("on engine thread"), std::string::npos) << "off the engine thread: " << line;
+    if (line.rfind("call ", 0) != 0) continue;
+    EXPECT_NE(line.find(" on engine thread"), std::string::npos) << "off the engine thread: " << line;
   }
 }
 

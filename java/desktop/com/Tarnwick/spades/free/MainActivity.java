@@ -1,12 +1,16 @@
 package com.Tarnwick.spades.free;
 
 import com.Tarnwick.spades.desktop.EngineQueue;
+import com.Tarnwick.spades.desktop.Identity;
+import com.Tarnwick.spades.desktop.OnlineClient;
 import com.Tarnwick.spades.desktop.PlatformLog;
+import java.nio.file.Path;
 
 /**
  * The platform class of the desktop program, loaded into the VM the program starts inside itself: the natives
  * the core registers, every static method the core calls (with the desktop's answers: no adverts, no consent
- * form, no remote configuration), and the host's hooks to start, stop and deliver queued natives.
+ * form, no remote configuration; the online game service through OnlineClient), and the host's hooks to start,
+ * stop and deliver queued natives.
  */
 public final class MainActivity {
   private MainActivity() {}
@@ -53,6 +57,9 @@ public final class MainActivity {
   static final String VERSION = "desktop";
   static final int VERSION_CODE = 1;
 
+  // The game service's client; null until the platform has started.
+  private static OnlineClient online;
+
   private static void called(String name, Object... arguments) {
     PlatformLog.line("call " + name + PlatformLog.describe(arguments) + " on " + EngineQueue.describeThread());
   }
@@ -66,7 +73,25 @@ public final class MainActivity {
   public static boolean desktopStart(
       String dataDir, String mqttHost, int mqttPort, String credentialsFile, String logFile) {
     EngineQueue.setEngineThread(Thread.currentThread());
-    return PlatformLog.open(logFile);
+    if (!PlatformLog.open(logFile)) return false;
+    Identity identity;
+    try {
+      identity = credentialsFile.isEmpty() ? Identity.kept(Path.of(dataDir))
+                                           : Identity.fromCredentials(Path.of(credentialsFile));
+      online = new OnlineClient(identity, mqttHost, mqttPort);
+    } catch (Exception e) {
+      System.err.println("spades platform: the online part cannot start: " + e.getMessage());
+      PlatformLog.close();
+      return false;
+    }
+    PlatformLog.line("online: service identity " + identity.id + ", broker " + mqttHost + ":" + mqttPort);
+    // A device with credentials is signed in under its user name.
+    if (!credentialsFile.isEmpty()) {
+      String name = identity.name;
+      EngineQueue.post("cppGamePlayIsLoggedIn", () -> cppGamePlayIsLoggedIn(name));
+    }
+    online.start();
+    return true;
   }
 
   /** Runs the natives the platform's threads queued; the program calls it between frames. */
@@ -76,6 +101,8 @@ public final class MainActivity {
 
   /** The program is closing: what still waits is dropped. */
   public static void desktopStop() {
+    if (online != null) online.stop();
+    online = null;
     EngineQueue.clear();
     PlatformLog.close();
   }
@@ -181,7 +208,7 @@ public final class MainActivity {
   // Network: the connection that counts is the one to the game service's broker.
   public static int getNetworkState() {
     called("getNetworkState");
-    return -1;
+    return online != null && online.isConnected() ? 1 : -1;
   }
 
   public static void javaSendGenerateLead() {
@@ -191,37 +218,46 @@ public final class MainActivity {
   // Online game service.
   public static void getUserJson(int value) {
     called("getUserJson", value);
+    if (online != null) online.requestAccount();
   }
 
   public static void gamePlayDeleteAccount() {
     called("gamePlayDeleteAccount");
+    if (online != null) online.deleteAccount();
   }
 
   public static void startMultiplayerGame(int value) {
     called("startMultiplayerGame", value);
+    if (online != null) online.search();
   }
 
   public static void systemInitMultiplayerGame(String deal) {
     called("systemInitMultiplayerGame", deal);
+    if (online != null) online.sendDeal(deal);
   }
 
   public static void systemMultiplayerSendState(int value1, int value2, int value3, int value4) {
     called("systemMultiplayerSendState", value1, value2, value3, value4);
+    if (online != null) online.sendMove(value1, value2, value3, value4);
   }
 
   public static void systemMultiplayerLeaveGame() {
     called("systemMultiplayerLeaveGame");
+    if (online != null) online.leave();
   }
 
   public static void setNewRating(int value1, int value2, int value3) {
     called("setNewRating", value1, value2, value3);
+    if (online != null) online.reportResult(value2, value3);
   }
 
   public static void getCurrentTournament(int value1, int value2) {
     called("getCurrentTournament", value1, value2);
+    if (online != null) online.requestLeaderboard();
   }
 
   public static void getLastTournament(int value) {
     called("getLastTournament", value);
+    if (online != null) online.requestLastTournament(value);
   }
 }
