@@ -34,6 +34,7 @@ FrameLoop::Stop FrameLoop::run() {
       if (status == RobotUser::Status::Failed) return Stop::RobotFailed;
       if (status == RobotUser::Status::Done) return Stop::RobotDone;
     }
+    if (betweenFrames_) betweenFrames_();
     const double before = measuring_ ? threadCpuMicros() : 0;
     const uint64_t drawsBefore = director->getDrawCount();
     const bool goesOn = host_.runFrame();

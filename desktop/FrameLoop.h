@@ -27,6 +27,8 @@ class FrameLoop {
   // Each is optional and not owned.
   void setRobot(RobotUser* robot) { robot_ = robot; }
   void setTreeDump(TreeDumpFile* dump) { dump_ = dump; }
+  // Runs before each frame, after the robot: the platform part delivers what it queued for the engine thread.
+  void setBetweenFrames(std::function<void()> work) { betweenFrames_ = std::move(work); }
   // Asked before each frame; true stops the run there.
   void setStopRequest(std::function<bool()> requested) { stopRequested_ = std::move(requested); }
 
@@ -46,6 +48,7 @@ class FrameLoop {
   RobotUser* robot_ = nullptr;
   TreeDumpFile* dump_ = nullptr;
   std::function<bool()> stopRequested_;
+  std::function<void()> betweenFrames_;
   bool measuring_ = false;
   // Microseconds of the thread's CPU time, one per frame run.
   std::vector<double> frameCpuMicros_;

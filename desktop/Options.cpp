@@ -17,6 +17,13 @@ struct StartName {
   StartScreen screen;
 };
 
+struct PlatformName {
+  const char* name;
+  PlatformKind kind;
+};
+
+const PlatformName kPlatformNames[] = {{"none", PlatformKind::None}, {"java", PlatformKind::Java}};
+
 const StartName kStartNames[] = {{"menu", StartScreen::Menu}, {"table", StartScreen::Table}};
 
 // The file every assets folder holds: the English string table is the one the texts fall back to.
@@ -41,7 +48,39 @@ StartScreen startScreenNamed(const std::string& name) {
   return StartScreen::Menu;
 }
 
+std::vector<std::string> platformNames() {
+  std::vector<std::string> names;
+  for (const PlatformName& platform : kPlatformNames) names.emplace_back(platform.name);
+  return names;
+}
+
+PlatformKind platformNamed(const std::string& name) {
+  for (const PlatformName& platform : kPlatformNames) {
+    if (name == platform.name) return platform.kind;
+  }
+  return PlatformKind::None;
+}
+
 }  // namespace
+
+bool parseHostPort(const std::string& text, std::string& host, int& port) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  std::string name = text.substr(0, colon);
+  if (name.front() == '[') {
+    if (name.size() < 3 || name.back() != ']') return false;
+    name = name.substr(1, name.size() - 2);
+  } else if (name.find(':') != std::string::npos) {
+    return false;  // an IPv6 address needs its brackets, or the port would be ambiguous
+  }
+  const std::string digits = text.substr(colon + 1);
+  if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int number = std::stoi(digits);
+  if (number < 1 || number > 65535) return false;
+  host = name;
+  port = number;
+  return true;
+}
 
 std::vector<std::string> profileLanguageCodes() {
   // The profile keeps its cycle to itself: walk it once from the first language and put the profile back.
@@ -90,6 +129,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   std::string lang;
   uint64_t frames = 0;
   std::string start = "menu";
+  std::string platform = "none";
+  std::string mqtt = "127.0.0.1:1883";
 
   auto* headlessFlag =
       app.add_flag("--headless", options.headless, "no window: null drawing, a virtual clock, frames at full speed");
@@ -124,6 +165,22 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_option("--screenshot", options.screenshot, "after the run, write the last frame to FILE (PNG)");
   app.add_flag("--stats", options.stats, "print the number of frames and their CPU time at the end");
   app.add_option("--start", start, "where the run begins")->capture_default_str()->check(CLI::IsMember(startNames()));
+  app.add_option("--platform", platform, "the platform part: none, or the desktop class in an embedded Java VM")
+      ->capture_default_str()
+      ->check(CLI::IsMember(platformNames()));
+  app.add_option("--mqtt", mqtt, "the game service's broker, HOST:PORT")
+      ->capture_default_str()
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            std::string host;
+            int port = 0;
+            return parseHostPort(text, host, port) ? std::string() : "wants HOST:PORT, the port 1..65535";
+          },
+          "HOST:PORT"));
+  app.add_option("--mqtt-credentials", options.mqttCredentials,
+                 "a file with the broker user name on its first line and the password on its second")
+      ->check(CLI::ExistingFile);
+  app.add_option("--platform-log", options.platformLog, "the platform part logs every call and native in FILE");
 
   // CLI11 reports through exceptions; every parse failure becomes the usage text and exit code 2.
   try {
@@ -145,6 +202,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   parseSize(size, options.width, options.height);
   options.sizeGiven = sizeOption->count() > 0;
   options.start = startScreenNamed(start);
+  options.platform = platformNamed(platform);
+  parseHostPort(mqtt, options.mqttHost, options.mqttPort);
   if (options.selfPlay && !options.window) options.headless = true;
   return result;
 }

@@ -10,6 +10,9 @@ namespace desktop {
 // Where a run begins: the normal launch (splash, then privacy or menu), or a new single game's table at once.
 enum class StartScreen { Menu, Table };
 
+// The platform part: none (every platform call answers its default), or the desktop class in an embedded VM.
+enum class PlatformKind { None, Java };
+
 struct Options {
   static constexpr int kDefaultWidth = 1920;
   static constexpr int kDefaultHeight = 1080;
@@ -37,6 +40,14 @@ struct Options {
   std::string screenshot;
   StartScreen start = StartScreen::Menu;
   bool stats = false;
+  PlatformKind platform = PlatformKind::None;
+  // The game service's broker, for the Java platform's online part.
+  std::string mqttHost = "127.0.0.1";
+  int mqttPort = 1883;
+  // Empty: connect anonymously.
+  std::string mqttCredentials;
+  // Empty: the platform part keeps no log.
+  std::string platformLog;
 };
 
 // What parsing decided: run with the options, or stop at once with the exit code (0 after --help, 2 after a
@@ -60,5 +71,8 @@ std::string dataDirectoryFor(const char* xdgDataHome, const char* home);
 // or installed tree), then the one the build was made from. Empty when none does.
 std::string findAssetsDirectory(const std::string& executableDir, const std::string& builtDefault);
 bool isAssetsDirectory(const std::string& dir);
+
+// "HOST:PORT" with a port of 1 to 65535 (an IPv6 address in brackets: "[::1]:1883"); false for anything else.
+bool parseHostPort(const std::string& text, std::string& host, int& port);
 
 }  // namespace desktop

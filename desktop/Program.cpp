@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/HeadlessDesktopHost.h"
+#include "desktop/JavaPlatform.h"
 #include "desktop/RobotUser.h"
 #include "desktop/StartScreens.h"
 #include "desktop/TreeDumpFile.h"
@@ -116,6 +117,34 @@ std::string chooseAssetsDir(const Options& options, const std::string& executabl
   return findAssetsDirectory(executableDir, SPADES_DEFAULT_ASSETS_DIR);
 }
 
+// The embedded VM of --platform java, before the launch makes its first platform call; null without one, and
+// null with the reason on stderr when it could not start.
+std::unique_ptr<JavaPlatform> startPlatform(const Options& options, const std::string& executableDir,
+                                            const std::string& assetsDir, const std::string& dataDir, bool& failed) {
+  failed = false;
+  if (options.platform != PlatformKind::Java) return nullptr;
+  JavaPlatformSettings settings;
+  settings.jvmLibrary = findJvmLibrary(std::getenv("JAVA_HOME"), SPADES_DEFAULT_JVM_LIBRARY);
+  settings.platformJar = findPlatformJar(executableDir, assetsDir);
+  if (settings.platformJar.empty()) {
+    std::fprintf(stderr, "spades: --platform java: no %s beside the program or its assets folder\n", kPlatformJarName);
+    failed = true;
+    return nullptr;
+  }
+  settings.dataDir = dataDir;
+  settings.mqttHost = options.mqttHost;
+  settings.mqttPort = options.mqttPort;
+  settings.mqttCredentialsFile = options.mqttCredentials;
+  settings.logFile = options.platformLog;
+  std::string error;
+  std::unique_ptr<JavaPlatform> platform = JavaPlatform::start(settings, error);
+  if (!platform) {
+    std::fprintf(stderr, "spades: --platform java: %s\n", error.c_str());
+    failed = true;
+  }
+  return platform;
+}
+
 }  // namespace
 
 void runLoadingSteps(GameApp& app) {
@@ -141,7 +170,7 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
 }
 
 int runProgram(const Options& options, const std::string& executableDir) {
-  for (const std::string* output : {&options.dumpTree, &options.screenshot}) {
+  for (const std::string* output : {&options.dumpTree, &options.screenshot, &options.platformLog}) {
     if (!output->empty() && !makeFolderFor(*output)) {
       std::fprintf(stderr, "spades: cannot make the folder for %s\n", output->c_str());
       return kExitFailure;
@@ -168,6 +197,10 @@ int runProgram(const Options& options, const std::string& executableDir) {
   files->setResourceRoot(assetsDir);
   files->setWritablePath(dataDir);
   if (options.seed) GameApp::setSeed(*options.seed);
+
+  bool platformFailed = false;
+  std::unique_ptr<JavaPlatform> platform = startPlatform(options, executableDir, assetsDir, dataDir, platformFailed);
+  if (platformFailed) return kExitFailure;
 
   std::unique_ptr<Host> host = makeHost(options, assetsDir);
   auto app = std::make_unique<GameApp>();
@@ -209,6 +242,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
     loop.setRobot(robot ? &*robot : nullptr);
     loop.setTreeDump(dump.get());
     loop.setStopRequest([] { return stopSignal != 0; });
+    if (platform) loop.setBetweenFrames([&platform] { platform->deliverQueued(); });
     loop.setMeasuring(options.stats);
     installStopSignals();
     const FrameLoop::Stop stop = loop.run();
@@ -226,6 +260,8 @@ int runProgram(const Options& options, const std::string& executableDir) {
     }
   }
   closeApplication(app);
+  // After the application, whose closing may still call the platform.
+  platform.reset();
   host.reset();
   engine::Director::getInstance()->shutdown();
   return status;

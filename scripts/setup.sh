@@ -11,7 +11,7 @@ SPADES_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libmosquitto-dev mosquitto
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless libmqtt-client-java libgoogle-gson-java
   xvfb openbox xdotool wmctrl x11-apps x11-utils imagemagick xauth
   fonts-freefont-otf fonts-liberation2
 )

@@ -120,3 +120,19 @@ TEST_P(FrameTimes, AreDescribedByTheirNearestRanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameLoop, FrameTimes, testing::ValuesIn(kFrameTimes), testsupport::ParamName());
+
+using FrameLoopBetweenFrames = desktoptest::StageFixture;
+
+TEST_F(FrameLoopBetweenFrames, RunsOnceBeforeEveryFrameAndAfterTheRobot) {
+  RobotUser robot(host_);
+  std::vector<std::string> order;
+  robot.waitFrames(1);
+  robot.run("robot", [&order] { order.push_back("robot " + std::to_string(RobotUser::currentFrame())); });
+  robot.waitFrames(2);
+  FrameLoop loop(host_, 4);
+  loop.setRobot(&robot);
+  loop.setBetweenFrames([&order] { order.push_back("between " + std::to_string(RobotUser::currentFrame())); });
+  EXPECT_EQ(loop.run(), FrameLoop::Stop::FrameLimit);
+  // The fixture ran frame 1; the loop runs frames 2 to 4, each after one delivery.
+  EXPECT_EQ(order, (std::vector<std::string>{"between 1", "robot 2", "between 2", "between 3"}));
+}

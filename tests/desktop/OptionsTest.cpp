@@ -39,6 +39,11 @@ const AcceptedCase kAcceptedCases[] = {
        EXPECT_FALSE(o.lang);
        EXPECT_FALSE(o.frames);
        EXPECT_EQ(o.start, StartScreen::Menu);
+       EXPECT_EQ(o.platform, desktop::PlatformKind::None);
+       EXPECT_EQ(o.mqttHost, "127.0.0.1");
+       EXPECT_EQ(o.mqttPort, 1883);
+       EXPECT_EQ(o.mqttCredentials, "");
+       EXPECT_EQ(o.platformLog, "");
      }},
     {"SelfPlayImpliesHeadless",
      {"--self-play"},
@@ -74,6 +79,30 @@ const AcceptedCase kAcceptedCases[] = {
        EXPECT_EQ(o.dataDir, "/tmp/d");
      }},
     {"Assets", {"--assets", SPADES_ASSETS_DIR}, [](const Options& o) { EXPECT_EQ(o.assetsDir, SPADES_ASSETS_DIR); }},
+    {"JavaPlatform",
+     {"--platform", "java", "--platform-log", "p.log"},
+     [](const Options& o) {
+       EXPECT_EQ(o.platform, desktop::PlatformKind::Java);
+       EXPECT_EQ(o.platformLog, "p.log");
+     }},
+    {"NoPlatform",
+     {"--platform", "none"},
+     [](const Options& o) { EXPECT_EQ(o.platform, desktop::PlatformKind::None); }},
+    {"Broker",
+     {"--mqtt", "broker.example:8883"},
+     [](const Options& o) {
+       EXPECT_EQ(o.mqttHost, "broker.example");
+       EXPECT_EQ(o.mqttPort, 8883);
+     }},
+    {"BrokerIpv6",
+     {"--mqtt", "[::1]:65535"},
+     [](const Options& o) {
+       EXPECT_EQ(o.mqttHost, "::1");
+       EXPECT_EQ(o.mqttPort, 65535);
+     }},
+    {"Credentials",
+     {"--mqtt-credentials", SPADES_ASSETS_DIR "/strings_en.plist"},
+     [](const Options& o) { EXPECT_EQ(o.mqttCredentials, SPADES_ASSETS_DIR "/strings_en.plist"); }},
 };
 
 class CommandLineAccepts : public testing::TestWithParam<AcceptedCase> {};

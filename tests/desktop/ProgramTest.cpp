@@ -64,6 +64,14 @@ const RefusedCase kRefusedCases[] = {
     {"ValueMissing", {"--frames"}, "--frames"},
     {"UnknownOption", {"--colour", "red"}, "--colour"},
     {"WindowAndHeadless", {"--self-play", "--window"}, "--window"},
+    {"PlatformUnknown", {"--platform", "android"}, "--platform"},
+    {"BrokerWithoutPort", {"--mqtt", "localhost"}, "--mqtt"},
+    {"BrokerPortZero", {"--mqtt", "localhost:0"}, "--mqtt"},
+    {"BrokerPortTooLarge", {"--mqtt", "localhost:65536"}, "--mqtt"},
+    {"BrokerPortWord", {"--mqtt", "localhost:mqtt"}, "--mqtt"},
+    {"BrokerIpv6WithoutBrackets", {"--mqtt", "::1:1883"}, "--mqtt"},
+    {"BrokerWithoutHost", {"--mqtt", ":1883"}, "--mqtt"},
+    {"CredentialsMissing", {"--mqtt-credentials", "/nonexistent/credentials"}, "--mqtt-credentials"},
 };
 
 class ProgramRefuses : public ProgramTest, public testing::WithParamInterface<RefusedCase> {};
