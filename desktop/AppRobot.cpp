@@ -1,6 +1,9 @@
 #include "desktop/AppRobot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -64,6 +67,26 @@ RobotUser::Finder buttonOf(DialogType kind, int tag) {
   };
 }
 
+// The leaderboard's rows as they read top to bottom, each "<place>. <name> <score>"; empty while its document
+// has not arrived (or listed nobody).
+std::vector<std::string> leaderboardRows(const Dialog& board) {
+  std::map<float, std::vector<const engine::Label*>, std::greater<>> rows;
+  for (const engine::Node* child : board.getBody()->getChildren()) {
+    const auto* label = dynamic_cast<const engine::Label*>(child);
+    if (label != nullptr && child->getTag() == Dialog::kLeaderboardRowTag) rows[child->getPositionY()].push_back(label);
+  }
+  std::vector<std::string> lines;
+  for (auto& [y, labels] : rows) {
+    std::sort(labels.begin(), labels.end(), [](const engine::Label* a, const engine::Label* b) {
+      return a->getBoundingBox().getMinX() < b->getBoundingBox().getMinX();
+    });
+    std::string line;
+    for (const engine::Label* label : labels) line += (line.empty() ? "" : " ") + label->getString();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string gameOverLineMissing(const Dialog& dialog, int scoreWe, int scoreThem) {
@@ -76,14 +99,23 @@ std::string gameOverLineMissing(const Dialog& dialog, int scoreWe, int scoreThem
   return {};
 }
 
-AppRobot::AppRobot(RobotUser& robot, std::string* sink) : robot_(robot), sink_(sink) {}
+// An online step waits for the other device, the broker and the service, at a millisecond or more a frame.
+constexpr int kOnlineTimeoutFrames = 120000;
+constexpr int kLeaderboardLooks = 20;
+constexpr int kLeaderboardLookFrames = 500;
+
+AppRobot::AppRobot(RobotUser& robot, std::string* sink, bool online) : robot_(robot), sink_(sink), online_(online) {}
 
 void AppRobot::start() {
   table_ = std::make_shared<TableRobot>(robot_, sink_);
+  if (online_) table_->setTimeoutFrames(kOnlineTimeoutFrames);
   // The table's robot is this one's: a weak link back, so the two never keep each other alive.
   std::weak_ptr<AppRobot> self = shared_from_this();
   table_->setAfterGame([self] {
     if (auto app = self.lock()) app->planGameOver();
+  });
+  table_->setAfterVerdict([self] {
+    if (auto app = self.lock()) app->planAfterGame();
   });
   planLaunch();
 }
@@ -104,6 +136,14 @@ bool AppRobot::decideLaunch() {
   }
   MainMenu* menu = idleMainMenu();
   if (menu == nullptr) return false;
+  if (online_) {
+    robot_.press("the main menu's online button", [] {
+      MainMenu* live = idleMainMenu();
+      return live != nullptr ? findPressable(live, CMD_MULTIPLAYER) : nullptr;
+    });
+    planOnlineMenu();
+    return true;
+  }
   if (Game::saveIsExist()) {
     robot_.press("the main menu's continue button", [] {
       MainMenu* live = idleMainMenu();
@@ -117,6 +157,74 @@ bool AppRobot::decideLaunch() {
     });
     table_->start();
   }
+  return true;
+}
+
+void AppRobot::planOnlineMenu() {
+  auto self = shared_from_this();
+  robot_.waitFor(
+      "the online menu with its play button", [self] { return self->decideOnlineMenu(); }, kOnlineTimeoutFrames);
+}
+
+// Play is enabled once the account has arrived; after the match the leaderboard is read first.
+bool AppRobot::decideOnlineMenu() {
+  Dialog* menu = topDialog(DLG_MULTIPLAYER_MENU);
+  if (menu == nullptr) return false;
+  if (table_->hasFinished()) {
+    if (!leaderboardRead_) {
+      if (findPressable(menu, CMD_LEADERBOARD) == nullptr) return false;
+      robot_.press("the online menu's leaderboard button", buttonOf(DLG_MULTIPLAYER_MENU, CMD_LEADERBOARD));
+      planLeaderboard();
+      return true;
+    }
+    robot_.press("the online menu's back button", buttonOf(DLG_MULTIPLAYER_MENU, CMD_BACK));
+    planAfterGame();
+    return true;
+  }
+  if (findPressable(menu, CMD_NEW_GAME_ONLINE) == nullptr) return false;
+  robot_.press("the online menu's play button", buttonOf(DLG_MULTIPLAYER_MENU, CMD_NEW_GAME_ONLINE));
+  planOnlineTable();
+  return true;
+}
+
+void AppRobot::planOnlineTable() {
+  auto self = shared_from_this();
+  robot_.waitFor(
+      "an opponent and the online table",
+      [self] {
+        if (game == nullptr || !Game::isMultiplayer) return false;
+        self->table_->start();
+        return true;
+      },
+      kOnlineTimeoutFrames);
+}
+
+void AppRobot::planLeaderboard() {
+  auto self = shared_from_this();
+  robot_.waitFor(
+      "the leaderboard's rows", [self] { return self->readLeaderboard(); }, kOnlineTimeoutFrames);
+}
+
+// The rows as a person reads them: place, name and score, top to bottom.
+bool AppRobot::readLeaderboard() {
+  Dialog* board = topDialog(DLG_MULTIPLAYER_LEADERBOARD);
+  if (board == nullptr || board->getBody() == nullptr) return false;
+  if (board->getBody()->getChildByTag(Dialog::kLeaderboardPlaceholderTag) != nullptr) return false;
+  const std::vector<std::string> rows = leaderboardRows(*board);
+  // The service counts a match once both devices reported it: until the other has, the board may list
+  // nobody, and a person would look again a little later.
+  if (rows.empty() && ++leaderboardLooks_ < kLeaderboardLooks) {
+    robot_.press("the empty leaderboard's back button", buttonOf(DLG_MULTIPLAYER_LEADERBOARD, CMD_BACK));
+    robot_.waitFrames(kLeaderboardLookFrames);
+    planOnlineMenu();
+    return true;
+  }
+  std::string out;
+  for (const std::string& row : rows) out += "leaderboard " + row + "\n";
+  write(out);
+  leaderboardRead_ = true;
+  robot_.press("the leaderboard's back button", buttonOf(DLG_MULTIPLAYER_LEADERBOARD, CMD_BACK));
+  planOnlineMenu();
   return true;
 }
 
@@ -156,7 +264,16 @@ bool AppRobot::decideAfterGame() {
     planAfterGame();
     return true;
   }
+  if (online_ && !leaderboardRead_ && topDialog(DLG_MULTIPLAYER_MENU) != nullptr) return decideOnlineMenu();
   if (idleMainMenu() == nullptr) return false;
+  if (online_ && !leaderboardRead_) {
+    robot_.press("the main menu's online button", [] {
+      MainMenu* live = idleMainMenu();
+      return live != nullptr ? findPressable(live, CMD_MULTIPLAYER) : nullptr;
+    });
+    planOnlineMenu();
+    return true;
+  }
   robot_.press("the main menu's exit button", [] {
     MainMenu* live = idleMainMenu();
     return live != nullptr ? findPressable(live, CMD_EXIT) : nullptr;
@@ -166,5 +283,14 @@ bool AppRobot::decideAfterGame() {
 }
 
 void AppRobot::fail(const std::string& why) { robot_.fail(why); }
+
+void AppRobot::write(const std::string& text) {
+  if (sink_ != nullptr) {
+    *sink_ += text;
+    return;
+  }
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
 
 }  // namespace desktop

@@ -134,7 +134,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 
   auto* headlessFlag =
       app.add_flag("--headless", options.headless, "no window: null drawing, a virtual clock, frames at full speed");
-  app.add_flag("--self-play", options.selfPlay, "a robot user plays through touches (headless unless --window)");
+  auto* selfPlayFlag =
+      app.add_flag("--self-play", options.selfPlay, "a robot user plays through touches (headless unless --window)");
   app.add_flag("--window", options.window, "with --self-play: watch the robot play in the window")
       ->excludes(headlessFlag);
   auto* seedOption = app.add_option("--seed", seed, "seed every deal with N instead of the clock");
@@ -180,6 +181,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_option("--mqtt-credentials", options.mqttCredentials,
                  "a file with the broker user name on its first line and the password on its second")
       ->check(CLI::ExistingFile);
+  app.add_flag("--online", options.online, "with --self-play: the robot plays online against another device")
+      ->needs(selfPlayFlag);
   app.add_option("--platform-log", options.platformLog, "the platform part logs every call and native in FILE");
 
   // CLI11 reports through exceptions; every parse failure becomes the usage text and exit code 2.

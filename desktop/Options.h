@@ -41,6 +41,8 @@ struct Options {
   StartScreen start = StartScreen::Menu;
   bool stats = false;
   PlatformKind platform = PlatformKind::None;
+  // With --self-play: the robot chooses online play in the main menu and searches for an opponent.
+  bool online = false;
   // The game service's broker, for the Java platform's online part.
   std::string mqttHost = "127.0.0.1";
   int mqttPort = 1883;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "app/GameApp.h"
@@ -19,6 +20,7 @@
 #include "desktop/StartScreens.h"
 #include "desktop/TreeDumpFile.h"
 #include "desktop/WindowDesktopHost.h"
+#include "screens/OnlineDialogs.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "game/GameOnline.h"
@@ -206,6 +208,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
   auto app = std::make_unique<GameApp>();
   OnlineCallbacks online;
   addTableOnlineCallbacks(online);
+  addOnlineAccountCallbacks(online);
   setOnlineCallbacks(std::move(online));
   // A window grows and shrinks without turning; each new size is laid out.
   if (!options.headless) app->setLayoutOnEverySizeChange(true);
@@ -232,7 +235,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
   std::optional<RobotUser> robot;
   if (status == 0 && options.selfPlay) {
     robot.emplace(*host);
-    planSelfPlay(options.start, *robot);
+    planSelfPlay(options.start, *robot, nullptr, options.online);
   }
 
   if (status == 0) {
@@ -242,7 +245,15 @@ int runProgram(const Options& options, const std::string& executableDir) {
     loop.setRobot(robot ? &*robot : nullptr);
     loop.setTreeDump(dump.get());
     loop.setStopRequest([] { return stopSignal != 0; });
-    if (platform) loop.setBetweenFrames([&platform] { platform->deliverQueued(); });
+    // Online, frames at full speed would spin thousands of times for each message of the peer: a millisecond
+    // apiece leaves the processor to the other device, the broker and the service.
+    const bool paced = options.online && options.headless;
+    if (platform) {
+      loop.setBetweenFrames([&platform, paced] {
+        platform->deliverQueued();
+        if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
+    }
     loop.setMeasuring(options.stats);
     installStopSignals();
     const FrameLoop::Stop stop = loop.run();

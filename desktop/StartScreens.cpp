@@ -25,13 +25,13 @@ engine::Scene* createTableScene() {
   return Game::scene(0);
 }
 
-void planSelfPlay(StartScreen start, RobotUser& robot, std::string* transcript) {
+void planSelfPlay(StartScreen start, RobotUser& robot, std::string* transcript, bool online) {
   if (start == StartScreen::Table) {
     auto player = std::make_shared<TableRobot>(robot, transcript);
     player->start();
     return;
   }
-  auto player = std::make_shared<AppRobot>(robot, transcript);
+  auto player = std::make_shared<AppRobot>(robot, transcript, online);
   robot.keep(player);
   player->start();
 }

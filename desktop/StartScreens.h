@@ -14,6 +14,7 @@ engine::Scene* createTableScene();
 // Fills the robot's plan from that start: at the table, to the end of the game; from the launch, through the
 // whole app to its exit. The transcript goes to transcript when it is not null, else to standard output as the
 // game goes.
-void planSelfPlay(StartScreen start, RobotUser& robot, std::string* transcript = nullptr);
+// Online, the robot goes from the main menu to an online match instead of a single game.
+void planSelfPlay(StartScreen start, RobotUser& robot, std::string* transcript = nullptr, bool online = false);
 
 }  // namespace desktop

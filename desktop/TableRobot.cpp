@@ -1,6 +1,7 @@
 #include "desktop/TableRobot.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/GameApp.h"
 #include "desktop/RobotUser.h"
@@ -22,12 +23,15 @@ void TableRobot::resume() {
 
 void TableRobot::planNext() {
   auto self = shared_from_this();
-  robot_.waitFor("the table to offer the robot its next move", [self] { return self->decide(); });
+  robot_.waitFor(
+      "the table to offer the robot its next move", [self] { return self->decide(); }, timeoutFrames_);
 }
 
 bool TableRobot::decide() {
   Game* table = game;
   if (table == nullptr) return false;
+  static int dbg = 0;
+  if (getenv("DBG_ROBOT") && ++dbg % 500 == 0) fprintf(stderr, "DBG step=%d turn=%d bidframe=%d pending=%d anim=%d exist=%d bids=%d,%d,%d,%d\n", Game::gstate.step, Game::gstate.turn, table->getChildByTag(Game::kTagBidFrame)!=nullptr, table->hasPendingCommand(), table->isAnimating(), Game::gstate.exist, Game::gstate.players[0].bid, Game::gstate.players[1].bid, Game::gstate.players[2].bid, Game::gstate.players[3].bid);
   observe(*table);
   if (finished_) {
     if (afterGame_) afterGame_();
@@ -35,6 +39,14 @@ bool TableRobot::decide() {
   }
   if (table->hasPendingCommand() || table->isAnimating()) return false;
   const GameState& g = Game::gstate;
+  if (g.step == 6 && table->getChildByTag(Game::kTagOnlineState) != nullptr) {
+    // The service decided the match: its panel is read, and the confirm button leaves the table.
+    emit("verdict\n");
+    finished_ = true;
+    robot_.press(CMD_SELECT);
+    if (afterVerdict_) afterVerdict_();
+    return true;
+  }
   if (g.step == 1 && table->getChildByTag(Game::kTagBidFrame) != nullptr) {
     const int target = Game::computeBid(PLAYER_BOTTOM);
     const int current = g.players[PLAYER_BOTTOM].bid;
@@ -80,6 +92,12 @@ void TableRobot::observeFirst() {
   const GameState& g = Game::gstate;
   std::string out;
   opened_ = true;
+  if (Game::isMultiplayer) {
+    // The deal comes from the dealing device, not from a seed of this one.
+    out = std::string("online dealer=") + (Game::isMultiplayerServer ? "yes" : "no") + "\n";
+    emit(out);
+    return;
+  }
   if (!resumed_) {
     Transcript::appendGame(out, Game::dealSeed, Game::difficulty);
     emit(out);

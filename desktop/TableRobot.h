@@ -25,6 +25,12 @@ class TableRobot : public std::enable_shared_from_this<TableRobot> {
   void resume();
   // Runs once the game's last record is written; what it plans follows at once.
   void setAfterGame(std::function<void()> next) { afterGame_ = std::move(next); }
+  // Runs once the robot has left a match the service decided; what it plans follows at once.
+  void setAfterVerdict(std::function<void()> next) { afterVerdict_ = std::move(next); }
+  // How long each wait for the table may take; online the peer's moves arrive in real time.
+  void setTimeoutFrames(int frames) { timeoutFrames_ = frames; }
+  // The game's last record is written (its end, or the service's verdict on an online match).
+  bool hasFinished() const { return finished_; }
 
  private:
   // Between moves: what the table shows decides the next touch; nothing to do yet means waiting a frame.
@@ -39,6 +45,7 @@ class TableRobot : public std::enable_shared_from_this<TableRobot> {
   RobotUser& robot_;
   std::string* sink_;
   std::function<void()> afterGame_;
+  std::function<void()> afterVerdict_;
   bool resumed_ = false;
   bool opened_ = false;
   int round_ = -1;
@@ -48,6 +55,7 @@ class TableRobot : public std::enable_shared_from_this<TableRobot> {
   bool awaitingEnd_ = false;
   bool finished_ = false;
   int tricksShown_ = 0;
+  int timeoutFrames_ = 600;
 };
 
 }  // namespace desktop
