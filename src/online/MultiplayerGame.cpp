@@ -106,6 +106,24 @@ bool NetworkLeaderList::fromTournamentJson(std::string_view text) {
   return true;
 }
 
+void NetworkLeaderList::placesFollowScores() {
+  std::stable_sort(begin(), end(), [](const NetworkLeader& a, const NetworkLeader& b) { return a.place > b.place; });
+  std::vector<int32_t> places;
+  places.reserve(size());
+  for (const NetworkLeader& leader : *this) places.push_back(leader.place);
+  std::stable_sort(begin(), end(), [](const NetworkLeader& a, const NetworkLeader& b) { return a.score < b.score; });
+  for (size_t i = 0; i < size(); ++i) (*this)[i].place = places[i];
+}
+
+int NetworkLeaderList::cutGapRow() {
+  const auto count = static_cast<int>(size());
+  if (count <= kRowsAfterGap) return -1;
+  const int k = count - kRowsAfterGap;
+  if ((*this)[static_cast<size_t>(k)].place == kPlaceAfterTopTen) return -1;
+  erase(begin() + k, begin() + k + kGapLength);
+  return k;
+}
+
 int MultiplayerGame::calculateRating(int result, int own, int opp) {
   static constexpr std::array<int64_t, 8> kThresholds = {33, 78, 125, 177, 238, 315, 429, 720};
   // Ratings are outside input; the difference and the sum are taken wide so no value can overflow.
