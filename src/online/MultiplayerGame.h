@@ -55,6 +55,9 @@ class NetworkLeaderList : public std::vector<NetworkLeader> {
 
 class MultiplayerGame {
  public:
+  // What the tournament numbers and the reward are until the service gives them.
+  static constexpr int32_t kNone = -1;
+
   static MyPlayer myPlayer;
   static MyPlayer oppPlayer;
   static int32_t last_tournament_id;
