@@ -35,11 +35,6 @@ constexpr const char* kGapRow = "***";
 constexpr int kLeaderboardNameLength = 18;
 constexpr int kRewardNameLength = 14;
 constexpr size_t kRewardRankedLines = 3;
-// The place a leaderboard's first row after the top ten has when the own entry follows the top ten directly.
-constexpr int32_t kPlaceAfterTopTen = 11;
-// The rows below the gap: the own entry and its neighbours.
-constexpr int kRowsAfterGap = 11;
-constexpr size_t kGapLength = 3;
 
 // The search dialog's panel layout, shared by the rules, the delete question and the leaderboard's placeholder:
 // the panel stands between the bottom reserve and the back button's height above it.
@@ -78,30 +73,6 @@ std::string accountText() {
   std::string text = me.name + "\n" + GameApp::str(TEXT_RATING) + ": " + std::to_string(me.rating);
   if (me.place > 0) text += "/" + std::to_string(me.place);
   return text;
-}
-
-// Places follow the scores: the service's places, highest first, handed out again from the lowest score up, so
-// the highest score gets the smallest place whatever order the document had.
-void reassignPlaces(NetworkLeaderList& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const NetworkLeader& a, const NetworkLeader& b) { return a.place > b.place; });
-  std::vector<int32_t> places;
-  places.reserve(list.size());
-  for (const NetworkLeader& leader : list) places.push_back(leader.place);
-  std::stable_sort(list.begin(), list.end(),
-                   [](const NetworkLeader& a, const NetworkLeader& b) { return a.score < b.score; });
-  for (size_t i = 0; i < list.size(); ++i) list[i].place = places[i];
-}
-
-// A leaderboard longer than the top ten and the own neighbourhood shows a gap row between the two, unless they
-// meet; the index of the gap row, or -1.
-int cutGap(NetworkLeaderList& list) {
-  const int count = static_cast<int>(list.size());
-  if (count <= kRowsAfterGap) return -1;
-  const int k = count - kRowsAfterGap;
-  if (list[static_cast<size_t>(k)].place == kPlaceAfterTopTen) return -1;
-  list.erase(list.begin() + k, list.begin() + k + static_cast<int>(kGapLength));
-  return k;
 }
 
 engine::Label* leaderboardLabel(Dialog& dialog, const std::string& text, float size, float width,
@@ -270,8 +241,8 @@ void Dialog::setMultiplayerLeaderboard(const std::string& text) {
   if (body == nullptr) return;
   NetworkLeaderList list;
   list.fromTournamentJson(text);
-  reassignPlaces(list);
-  const int gap = cutGap(list);
+  list.placesFollowScores();
+  const int gap = list.cutGapRow();
 
   body->removeChildByTag(kLeaderboardPlaceholderTag);
   while (body->getChildByTag(kLeaderboardRowTag) != nullptr) body->removeChildByTag(kLeaderboardRowTag);
