@@ -254,6 +254,8 @@ class Game : public Layer1, public GameRules, public TableEvents {
   void bidForLocalSeat(PlayerType seat);
   void showOnlinePanel(int textId, const std::string& text, int tag);
   void retryMultiplayerStates();
+  // After a rebuild: an online game's step drawn again where the table's start would not.
+  void restoreMultiplayerTable(bool bidPanelOpen);
   static PlayerType seatFromPeer(int peerSeat);
   // Both stores' save requests, after the saved game's fragment has been rebuilt.
   static void saveGameAndScores();
@@ -282,6 +284,7 @@ class Game : public Layer1, public GameRules, public TableEvents {
   bool roundDealReceived = false;
   bool retryScheduled = false;
   bool replaying = false;
+  int verdictShown = -1;
   // Messages kept while the table was busy, oldest first.
   std::deque<std::string> retryStates;
 

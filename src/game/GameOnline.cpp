@@ -136,12 +136,13 @@ void addTableOnlineCallbacks(OnlineCallbacks& callbacks) {
   callbacks.onNativeStartMultiplayerGame = onNativeStartMultiplayerGame;
   callbacks.onNativeSetMultiplayerState = onNativeSetMultiplayerState;
   callbacks.onNativeSetMultiplayerGameState = onNativeSetMultiplayerGameState;
-  Dialog::onlineGameOverRatingGain = onlineGameOverRatingGain;
 }
 
 // Creation
 
 void Game::initMultiplayer() {
+  // The game-over dialog of this match reports its result through the table's rating.
+  Dialog::onlineGameOverRatingGain = onlineGameOverRatingGain;
   systemLogEvent("StartMultiplayer", ownName(), isMultiplayerServer ? 1 : 0);
   waitingOpponents = true;
   opponentTime = 0;
@@ -427,7 +428,30 @@ void Game::setMultiplayerGameState(int state) {
   systemMultiplayerLeaveGame();
 }
 
+void Game::restoreMultiplayerTable(bool bidPanelOpen) {
+  GameState& g = gstate;
+  const int shownStep = g.step == 3 ? savedStep : g.step;
+  updateBidsInited();
+  updateTricks(shownStep < 4);
+  if (bidPanelOpen && g.step <= 2) {
+    const float used = turnTime;
+    showMakeBet();
+    turnTime = used;
+  }
+  if (shownStep == 4) {
+    activateCards();
+    updateCardsOnTable();
+    moveCardsCheck(false);
+    if (waitingOpponents) enableCards(false);
+  }
+  if (g.step == 5) showGameResults();
+  if (g.step == 3) showOnlinePanel(TEXT_LEAVE_ONLINE_QUESTION, std::string(), kTagExitOnline);
+  if (g.step == 6) showMultiplayerGameStateDialog(verdictShown);
+  autoButtonsStates();
+}
+
 void Game::showMultiplayerGameStateDialog(int state) {
+  verdictShown = state;
   std::string text = GameApp::str(TEXT_ONLINE_OVER);
   if (state == 1)
     text += "\n" + GameApp::str(TEXT_RATING_GAIN) + " +" +

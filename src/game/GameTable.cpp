@@ -403,6 +403,7 @@ void Game::showResizeCover() {
 
 void Game::doResize() {
   resizing = true;
+  const bool bidPanelOpen = getChildByTag(kTagBidFrame) != nullptr;
   removeChildByTag(kTagResizeCover);
   if (historyShown) pushScroll();
   removeCardsAll();
@@ -424,6 +425,12 @@ void Game::doResize() {
   removeChildByTag(kTagBidFrame);
   updatePlayerUI(true);
   Layer1::resize();
-  if (!isMultiplayer) start(0);
+  if (!isMultiplayer) {
+    start(0);
+    resizing = false;
+    return;
+  }
+  restoreMultiplayerTable(bidPanelOpen);
   resizing = false;
+  replayMultiplayerStates();
 }

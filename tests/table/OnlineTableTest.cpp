@@ -541,6 +541,69 @@ TEST_P(OnlineBadDeal, ChangesNothingAndTheRightDealStillApplies) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineBadDeal, testing::ValuesIn(kBadDeals), testsupport::ParamName());
 
+TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndBringsBackTheSingleGame) {
+  Game* table = launchOnline("");
+  MultiplayerGame::myPlayer.rating = 1500;
+  MultiplayerGame::oppPlayer.rating = 1500;
+  // One round from the end: whatever this round gives, our side passes the target.
+  g().score_we = 900;
+  ASSERT_TRUE(playOnlineUntil(table, [&] { return g().step == 5 && table->getChildByTag(Game::kTagResults); }));
+  table->command(CMD_SELECT, nullptr);
+  frames(3);
+  const int rating = MultiplayerGame::calculateRating(1);
+  EXPECT_EQ(callsNamed("setNewRating"),
+            std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
+  EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  EXPECT_FALSE(Game::isMultiplayer);
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  // No single game was saved before this match, so none is offered.
+  EXPECT_FALSE(Game::saveIsExist());
+}
+
+struct ResizeCase {
+  const char* name;
+  int step;  // where the rebuild finds the game
+  int tag;   // the panel that must stand again afterwards
+};
+
+const ResizeCase kResizes[] = {
+    {"BidPanel", 1, Game::kTagBidFrame},
+    {"LeaveQuestion", 3, Game::kTagExitOnline},
+    {"Verdict", 6, Game::kTagOnlineState},
+};
+
+class OnlineResize : public OnlineTable, public testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
+  Game* table = launchOnline("");
+  if (GetParam().step == 3) table->command(CMD_BACK, nullptr);
+  if (GetParam().step == 6) onNativeSetMultiplayerGameState(2);
+  ASSERT_EQ(g().step, GetParam().step);
+  std::vector<std::vector<std::pair<int, int>>> hands;
+  std::vector<int> bids;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    hands.push_back(handOf(PlayerType(seat)));
+    bids.push_back(g().players[seat].bid);
+  }
+  host_->resizeFrame(1080, 1920);
+  frames(2);
+  EXPECT_EQ(g().step, GetParam().step);
+  EXPECT_NE(table->getChildByTag(GetParam().tag), nullptr);
+  for (const CardState& c : g().players[PLAYER_BOTTOM].hand) EXPECT_NE(c.node, nullptr);
+  for (int seat = 0; seat < kSeats; ++seat) {
+    EXPECT_EQ(handOf(PlayerType(seat)), hands[seat]);
+    EXPECT_EQ(g().players[seat].bid, bids[seat]);
+  }
+  // The match goes on after the rebuild.
+  if (GetParam().step == 1) {
+    sent();
+    bidOnline(table, 1);
+    EXPECT_EQ(sent(), std::vector<std::string>{"5 4 2 4"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OnlineResize, testing::ValuesIn(kResizes), testsupport::ParamName());
+
 TEST_F(OnlineTable, MessagesBeforeTheTableAreKeptForIt) {
   launchAt({1920, 1080});
   Game::saveReset();
