@@ -232,10 +232,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Director::getInstance()->replaceScene(Game::scene(0));
   step(1);
   bool background = false;
+  const bool trace = std::getenv("FUZZ_ONLINE_TRACE") != nullptr;
 
   while (!in.empty() && framesLeft > 0 && game != nullptr && Game::isMultiplayer) {
     Game* table = game;
-    switch (in.byte() % 12) {
+    const uint8_t op = in.byte() % 12;
+    if (trace) {
+      const GameState& g = Game::gstate;
+      std::fprintf(stderr, "op %d: round %d step %d turn %d counter %d cards %d %d %d %d hand %zu history %zu\n", op,
+                   g.round, g.step, static_cast<int>(g.turn), g.turn_counter, g.players[0].card_id,
+                   g.players[1].card_id, g.players[2].card_id, g.players[3].card_id, g.players[0].hand.size(),
+                   g.history.size());
+    }
+    switch (op) {
       case 0:
       case 1:
         onNativeSetMultiplayerState(in.text());
@@ -294,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  if (std::getenv("FUZZ_ONLINE_TRACE") != nullptr) {
+  if (trace) {
     const GameState& g = Game::gstate;
     std::fprintf(stderr, "online %d: round %d, step %d, tricks played %zu, queued %zu\n", Game::isMultiplayer ? 1 : 0,
                  g.round, g.step, g.history.size(), Game::multiplayerPauseStateStack.size());

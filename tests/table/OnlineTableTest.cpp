@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "platform/PlatformCalls.h"
 #include "support/ParamName.h"
 #include "table/OnlineFixture.h"
+#include "ui/ProgressBar3.h"
 #include "ui/TextId.h"
 #include "ui/TextPanel.h"
 
@@ -281,6 +283,22 @@ TEST_F(OnlineTable, BackOpensAndClosesTheLeaveQuestionAndRestoresTheStep) {
   EXPECT_EQ(menuScenes(), menus + 1);
 }
 
+TEST_F(OnlineTable, TheQuestionOpenedDuringASweepCountsTheTrickOnce) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(playOnlineUntil(table, [&] { return g().turn_counter == kSeats && table->isAnimating(); }));
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 3);
+  frames(5);
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 4);
+  frames(120);
+  int tricks = 0;
+  for (const PlayerState& p : g().players) tricks += p.tricks;
+  EXPECT_EQ(g().history.size(), 1u);
+  EXPECT_EQ(tricks, 1);
+  EXPECT_EQ(g().turn_counter, 0);
+}
+
 TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   Game* table = launchOnline("");
   MultiplayerGame::myPlayer.rating = 1500;
@@ -392,6 +410,69 @@ TEST_F(OnlineTable, TheTurnTimersActForASilentHuman) {
   EXPECT_TRUE(sent().empty());
   EXPECT_GT(table->getOpponentTime(), 30.0f);
 }
+
+TEST_F(OnlineTable, TheCountdownsShowWhoseClockRuns) {
+  Game* table = launchOnline("");
+  engine::Label* own = table->getCountdownLabel(true);
+  engine::Label* opponent = table->getCountdownLabel(false);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(opponent, nullptr);
+  ASSERT_NE(table->getTurnTimerBar(), nullptr);
+  frames(10 * 60 + 30);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_EQ(own->getString(), "19");
+  EXPECT_FALSE(opponent->isVisible());
+  EXPECT_FALSE(table->getTurnTimerBar()->isVisible()) << "the bar itself never shows";
+
+  bidOnline(table, 1);
+  frames(5 * 60 + 30);
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_TRUE(opponent->isVisible());
+  EXPECT_EQ(opponent->getString(), "24");
+
+  onNativeSetMultiplayerGameState(2);
+  frames(2);
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_FALSE(opponent->isVisible());
+}
+
+struct SeatNameCase {
+  const char* name;
+  bool server;
+  PlayerType opponentSeat;
+  PlayerType partnerSeat;
+};
+
+const SeatNameCase kSeatNames[] = {
+    {"Server", true, PLAYER_RIGHT, PLAYER_TOP},
+    {"Client", false, PLAYER_LEFT, PLAYER_TOP},
+};
+
+class OnlineSeatNames : public OnlineTable, public testing::WithParamInterface<SeatNameCase> {
+ protected:
+  static std::string seatName(Game* table, PlayerType seat) {
+    auto* label = dynamic_cast<engine::Label*>(table->getPlayerNode(seat)->getChildByTag(Game::kTagSeatName));
+    return label != nullptr ? label->getString() : "<none>";
+  }
+};
+
+TEST_P(OnlineSeatNames, TheOpponentsSeatShowsItsShortenedName) {
+  MultiplayerGame::oppPlayer.name = "Bartholomew Longname";
+  Game* table = launchOnline(GetParam().server ? "" : handsText(shuffledHands(1)));
+  EXPECT_EQ(seatName(table, GetParam().opponentSeat), MultiplayerGame::shortName2("Bartholomew Longname", 8));
+  EXPECT_EQ(seatName(table, PLAYER_BOTTOM), GameApp::str(TEXT_SEAT_BOTTOM));
+  // The client's partner sits where the host's partner is called by its name: the host's top is text 41.
+  EXPECT_EQ(seatName(table, GetParam().partnerSeat), GameApp::str(GetParam().server ? TEXT_SEAT_TOP : TEXT_SEAT_LEFT));
+}
+
+TEST_F(OnlineTable, AnOpponentWithoutANameIsCalledOpponent) {
+  Game* table = launchOnline("");
+  auto* label = dynamic_cast<engine::Label*>(table->getPlayerNode(PLAYER_RIGHT)->getChildByTag(Game::kTagSeatName));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "Opponent");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, OnlineSeatNames, testing::ValuesIn(kSeatNames), testsupport::ParamName());
 
 TEST_F(OnlineTable, TheTurnTimeLimitIsTheRemoteSetting) {
   java_.longs["tagManager_getLong(\"multiplayerTimer\")"] = 12;
