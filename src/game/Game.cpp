@@ -113,7 +113,8 @@ void Game::start(float) {
 }
 
 void Game::think(float dt) {
-  if (thinkRequest) {
+  // Under the leave question of an online game the advance waits for the question to close.
+  if (thinkRequest && gstate.step != 3) {
     thinkRequest = false;
     thinkPlayerTurnCurrent();
   }

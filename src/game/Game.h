@@ -14,6 +14,7 @@
 #include "ui/Layer1.h"
 
 class Menu2;
+class ProgressBar3;
 class MenuItemImageZoom;
 class MenuItemImageZoom2;
 
@@ -170,6 +171,9 @@ class Game : public Layer1, public GameRules, public TableEvents {
   void showHistoryUpdate();
 
   // Read by tests and the robot user.
+  ProgressBar3* getTurnTimerBar() const { return turnTimerBar; }
+  engine::Label* getCountdownLabel(bool own) const { return own ? ownCountdownLabel : opponentCountdownLabel; }
+  engine::Label* getTurnTimeLabel() const { return turnTimeLabel; }
   bool isAnimating() const { return animating; }
   bool isWaitingOpponents() const { return waitingOpponents; }
   bool isHistoryShown() const { return historyShown; }
@@ -254,6 +258,13 @@ class Game : public Layer1, public GameRules, public TableEvents {
   void bidForLocalSeat(PlayerType seat);
   void showOnlinePanel(int textId, const std::string& text, int tag);
   void retryMultiplayerStates();
+  // After a rebuild: an online game's step drawn again where the table's start would not.
+  void restoreMultiplayerTable(bool bidPanelOpen);
+  // The turn timer bar and the countdown texts of an online table.
+  void makeOnlineTimers();
+  void removeOnlineTimers();
+  void showOnlineTimers();
+  static std::string onlineOpponentName();
   static PlayerType seatFromPeer(int peerSeat);
   // Both stores' save requests, after the saved game's fragment has been rebuilt.
   static void saveGameAndScores();
@@ -282,6 +293,11 @@ class Game : public Layer1, public GameRules, public TableEvents {
   bool roundDealReceived = false;
   bool retryScheduled = false;
   bool replaying = false;
+  int verdictShown = -1;
+  ProgressBar3* turnTimerBar = nullptr;
+  engine::Label* opponentCountdownLabel = nullptr;
+  engine::Label* ownCountdownLabel = nullptr;
+  engine::Label* turnTimeLabel = nullptr;
   // Messages kept while the table was busy, oldest first.
   std::deque<std::string> retryStates;
 

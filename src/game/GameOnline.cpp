@@ -1,11 +1,14 @@
 // The table of an online game: the deal and the moves sent to the other device, the messages that arrive from
 // it (checked, applied in turn, queued or retried), the service's verdict, the question whether to leave, the
 // turn timers that act for a silent human, and the way back to the single game saved before the match.
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "app/CommonHelpers.h"
 #include "app/GameApp.h"
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "game/Game.h"
 #include "game/GameOnline.h"
 #include "online/MultiplayerGame.h"
@@ -16,7 +19,10 @@
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
+#include "ui/MenuItemImageZoom2.h"
+#include "ui/NodeHelpers.h"
 #include "ui/ProcLayerType.h"
+#include "ui/ProgressBar3.h"
 #include "ui/TextId.h"
 #include "ui/TextPanel.h"
 
@@ -136,12 +142,13 @@ void addTableOnlineCallbacks(OnlineCallbacks& callbacks) {
   callbacks.onNativeStartMultiplayerGame = onNativeStartMultiplayerGame;
   callbacks.onNativeSetMultiplayerState = onNativeSetMultiplayerState;
   callbacks.onNativeSetMultiplayerGameState = onNativeSetMultiplayerGameState;
-  Dialog::onlineGameOverRatingGain = onlineGameOverRatingGain;
 }
 
 // Creation
 
 void Game::initMultiplayer() {
+  // The game-over dialog of this match reports its result through the table's rating.
+  Dialog::onlineGameOverRatingGain = onlineGameOverRatingGain;
   systemLogEvent("StartMultiplayer", ownName(), isMultiplayerServer ? 1 : 0);
   waitingOpponents = true;
   opponentTime = 0;
@@ -427,7 +434,30 @@ void Game::setMultiplayerGameState(int state) {
   systemMultiplayerLeaveGame();
 }
 
+void Game::restoreMultiplayerTable(bool bidPanelOpen) {
+  GameState& g = gstate;
+  const int shownStep = g.step == 3 ? savedStep : g.step;
+  updateBidsInited();
+  updateTricks(shownStep < 4);
+  if (bidPanelOpen && g.step <= 2) {
+    const float used = turnTime;
+    showMakeBet();
+    turnTime = used;
+  }
+  if (shownStep == 4) {
+    activateCards();
+    updateCardsOnTable();
+    moveCardsCheck(false);
+    if (waitingOpponents) enableCards(false);
+  }
+  if (g.step == 5) showGameResults();
+  if (g.step == 3) showOnlinePanel(TEXT_LEAVE_ONLINE_QUESTION, std::string(), kTagExitOnline);
+  if (g.step == 6) showMultiplayerGameStateDialog(verdictShown);
+  autoButtonsStates();
+}
+
 void Game::showMultiplayerGameStateDialog(int state) {
+  verdictShown = state;
   std::string text = GameApp::str(TEXT_ONLINE_OVER);
   if (state == 1)
     text += "\n" + GameApp::str(TEXT_RATING_GAIN) + " +" +
@@ -459,8 +489,6 @@ void Game::showExitMultiplayer() {
     g.step = savedStep;
     autoButtonsStates();
     if ((g.step == 1 || g.step == 2) && g.players[PLAYER_BOTTOM].bid == -1) showMakeBet();
-    // What happened under the question goes on now.
-    if (g.step == 4 || g.step == 5) thinkRequest = true;
     return;
   }
   savedStep = g.step;
@@ -487,8 +515,93 @@ void Game::leaveMultiplayerGame() {
 
 // The turn timers
 
+std::string Game::onlineOpponentName() {
+  const std::string name = MultiplayerGame::shortName2(MultiplayerGame::oppPlayer.name, 8);
+  return name.empty() ? "Opponent" : name;
+}
+
+void Game::makeOnlineTimers() {
+  removeOnlineTimers();
+  if (bottomPanel == nullptr || leftPanel == nullptr || rightPanel == nullptr) return;
+  const float bottomH = getHeight(bottomPanel);
+  const float barH = bottomH * 0.1f;
+  turnTimerBar = ProgressBar3::create("bar_shape.png", "bar_full.png", engine::Rect(15, 12, 560, 1));
+  if (turnTimerBar != nullptr && menusNode != nullptr) {
+    turnTimerBar->setContentSize(engine::Size(crect.size.width * 0.9f, barH));
+    const float y = isLandscape ? (backButton != nullptr ? getPosTop(backButton) : 0) + barH * 0.5f
+                                : handY - cardHeight * 0.5f - barH * 0.5f;
+    turnTimerBar->setPosition(crect.size.width * 0.5f, y);
+    turnTimerBar->setMinMax(0, turnTimeLimit);
+    turnTimerBar->setValue(turnTime);
+    turnTimerBar->setTag(kTagTurnTimer);
+    turnTimerBar->setVisible(false);
+    menusNode->addChild(turnTimerBar, 30);
+  } else {
+    turnTimerBar = nullptr;
+  }
+  auto countdown = [this, bottomH](const engine::Node* panel, float fx, float fy) -> engine::Label* {
+    engine::Label* label = createLabelWithTTF("60", "fonts/Anton-Regular.ttf", bottomH * 0.3f);
+    if (label == nullptr) return nullptr;
+    label->setColor(engine::Color3B{255, 255, 255});
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    label->setPosition(getPosLeft(panel) + getWidth(panel) * fx + cardWidth * 0.5f,
+                       getPosTop(panel) - getHeight(panel) * fy - cardHeight * 0.5f);
+    label->setVisible(false);
+    addChild(label, kOnlinePanelZOrder);
+    return label;
+  };
+  opponentCountdownLabel = countdown(isMultiplayerServer ? rightPanel : leftPanel, 0.065f, 0.038f);
+  ownCountdownLabel = countdown(bottomPanel, 0.035f, 0.065f);
+  turnTimeLabel = createLabelWithTTF(GameApp::str(TEXT_TIME) + ": 0", "fonts/Anton-Regular.ttf", 80,
+                                     engine::Size(crect.size.width * 0.9f, 0), engine::TextHAlign::Center);
+  if (turnTimeLabel != nullptr && tableNode != nullptr) {
+    turnTimeLabel->setColor(engine::Color3B{255, 255, 255});
+    turnTimeLabel->setPosition(crect.getMidX(), getPosBottom(leftPanel) + getHeight(leftPanel) * 0.5f);
+    turnTimeLabel->setVisible(false);
+    tableNode->addChild(turnTimeLabel, 40);
+  } else {
+    turnTimeLabel = nullptr;
+  }
+}
+
+void Game::removeOnlineTimers() {
+  for (engine::Node* node :
+       {static_cast<engine::Node*>(turnTimerBar), static_cast<engine::Node*>(opponentCountdownLabel),
+        static_cast<engine::Node*>(ownCountdownLabel), static_cast<engine::Node*>(turnTimeLabel)})
+    if (node != nullptr) node->removeFromParent();
+  turnTimerBar = nullptr;
+  opponentCountdownLabel = ownCountdownLabel = turnTimeLabel = nullptr;
+}
+
+void Game::showOnlineTimers() {
+  if (turnTimerBar == nullptr) return;
+  turnTimerBar->setVisible(false);
+  turnTimerBar->setValue(turnTime);
+  const bool running = !timersStopped;
+  const PlayerType remote = isMultiplayerServer ? PLAYER_RIGHT : PLAYER_LEFT;
+  const bool opponentShown = running && waitingOpponents && !historyShown && gstate.players[remote].card_id == -1;
+  if (opponentCountdownLabel != nullptr) {
+    opponentCountdownLabel->setVisible(opponentShown);
+    if (opponentShown)
+      opponentCountdownLabel->setString(std::to_string(std::max(0, static_cast<int>(turnTimeLimit - opponentTime))));
+  }
+  const bool ownRunning = running && !waitingOpponents;
+  const int left = std::max(0, static_cast<int>(turnTimeLimit - turnTime));
+  const bool overSheet = ownRunning && (historyShown || getChildByTag(kTagResults) != nullptr);
+  if (turnTimeLabel != nullptr) {
+    turnTimeLabel->setVisible(overSheet);
+    if (overSheet) turnTimeLabel->setString(GameApp::str(TEXT_TIME) + ": " + std::to_string(left));
+  }
+  if (ownCountdownLabel != nullptr) {
+    ownCountdownLabel->setVisible(ownRunning && !overSheet);
+    if (ownRunning && !overSheet) ownCountdownLabel->setString(std::to_string(left));
+  }
+}
+
 void Game::thinkOnlineTimers(float dt) {
-  if (!isMultiplayer || timersStopped) return;
+  if (!isMultiplayer) return;
+  showOnlineTimers();
+  if (timersStopped) return;
   if (waitingOpponents) {
     if (!historyShown) opponentTime += dt;
     return;

@@ -10,5 +10,5 @@ void onNativeStartMultiplayerGame(const std::string& text);
 void onNativeSetMultiplayerState(const std::string& text);
 // The service's verdict on the match: to the table when there is one, else to the open screen.
 void onNativeSetMultiplayerGameState(int state);
-// Fills the table's part of the online callbacks, and the game-over dialog's online result.
+// Fills the table's part of the online callbacks.
 void addTableOnlineCallbacks(OnlineCallbacks& callbacks);

@@ -189,6 +189,7 @@ void Game::initUI() {
   cardWidth = cardHeight * kCardAspect;
   for (engine::Sprite* panel : {leftPanel, topPanel, rightPanel, bottomPanel}) fitNodeSizeResetScale(panel);
   makeSeatTexts();
+  if (isMultiplayer) makeOnlineTimers();
 }
 
 void Game::placePanels(float s) {
@@ -242,7 +243,18 @@ void Game::makeSeatTexts() {
     if (look.seat == PLAYER_LEFT) textHeight = std::max(textH, srect.size.height * 0.055f * 1.25f);
     const float x = look.side ? w * 0.5f : w * 0.7f;
     const float nameY = look.side ? h * 0.45f : h * 0.85f;
-    engine::Label* name = Dialog::createText(look.name, std::string(), look.colour, 1, 0, true);
+    // Online, the opponent's seat shows its name; the two partners keep the texts of the seats they hold.
+    int nameId = look.name;
+    std::string nameText;
+    if (isMultiplayer && look.seat == (isMultiplayerServer ? PLAYER_RIGHT : PLAYER_LEFT)) {
+      nameId = 0;
+      nameText = onlineOpponentName();
+    } else if (isMultiplayer && !isMultiplayerServer && look.seat == PLAYER_TOP) {
+      nameId = TEXT_SEAT_LEFT;
+    } else if (isMultiplayer && look.seat == PLAYER_RIGHT) {
+      nameId = TEXT_SEAT_TOP;
+    }
+    engine::Label* name = Dialog::createText(nameId, nameText, look.colour, 1, 0, true);
     engine::Label* bid = Dialog::createText(0, "Bid Nil", engine::Color3B{255, 255, 255}, 1, 0, true);
     engine::Label* tricks = Dialog::createText(0, "13", engine::Color3B{255, 255, 255}, 1, 0, true);
     if (name == nullptr || bid == nullptr || tricks == nullptr) continue;
@@ -403,6 +415,7 @@ void Game::showResizeCover() {
 
 void Game::doResize() {
   resizing = true;
+  const bool bidPanelOpen = getChildByTag(kTagBidFrame) != nullptr;
   removeChildByTag(kTagResizeCover);
   if (historyShown) pushScroll();
   removeCardsAll();
@@ -415,6 +428,7 @@ void Game::doResize() {
   }
   if (cardsMenu != nullptr) cardsMenu->removeFromParent();
   cardsMenu = nullptr;
+  removeOnlineTimers();
   backButton = selectButton = scrollButton = historyPrev = historyNext = nullptr;
 
   initUI();
@@ -424,6 +438,12 @@ void Game::doResize() {
   removeChildByTag(kTagBidFrame);
   updatePlayerUI(true);
   Layer1::resize();
-  if (!isMultiplayer) start(0);
+  if (!isMultiplayer) {
+    start(0);
+    resizing = false;
+    return;
+  }
+  restoreMultiplayerTable(bidPanelOpen);
   resizing = false;
+  replayMultiplayerStates();
 }

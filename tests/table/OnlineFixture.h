@@ -10,6 +10,7 @@
 #include "online/MultiplayerGame.h"
 #include "support/core/FakeJava.h"
 #include "table/TableFixture.h"
+#include "ui/Dialog.h"
 
 namespace tabletest {
 
@@ -60,6 +61,7 @@ class OnlineFixture : public TableFixture {
     Game::multiplayerSave.clear();
     Game::multiplayerPauseStateStack.clear();
     MultiplayerGame::reset();
+    Dialog::onlineGameOverRatingGain = nullptr;
     TableFixture::TearDown();
   }
 

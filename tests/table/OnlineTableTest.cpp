@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/Label.h"
+#include "engine/Sprite.h"
 #include "platform/PlatformCalls.h"
 #include "support/ParamName.h"
 #include "table/OnlineFixture.h"
+#include "ui/ProgressBar3.h"
 #include "ui/TextId.h"
 #include "ui/TextPanel.h"
 
@@ -281,6 +283,22 @@ TEST_F(OnlineTable, BackOpensAndClosesTheLeaveQuestionAndRestoresTheStep) {
   EXPECT_EQ(menuScenes(), menus + 1);
 }
 
+TEST_F(OnlineTable, TheQuestionOpenedDuringASweepCountsTheTrickOnce) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(playOnlineUntil(table, [&] { return g().turn_counter == kSeats && table->isAnimating(); }));
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 3);
+  frames(5);
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 4);
+  frames(120);
+  int tricks = 0;
+  for (const PlayerState& p : g().players) tricks += p.tricks;
+  EXPECT_EQ(g().history.size(), 1u);
+  EXPECT_EQ(tricks, 1);
+  EXPECT_EQ(g().turn_counter, 0);
+}
+
 TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   Game* table = launchOnline("");
   MultiplayerGame::myPlayer.rating = 1500;
@@ -392,6 +410,69 @@ TEST_F(OnlineTable, TheTurnTimersActForASilentHuman) {
   EXPECT_TRUE(sent().empty());
   EXPECT_GT(table->getOpponentTime(), 30.0f);
 }
+
+TEST_F(OnlineTable, TheCountdownsShowWhoseClockRuns) {
+  Game* table = launchOnline("");
+  engine::Label* own = table->getCountdownLabel(true);
+  engine::Label* opponent = table->getCountdownLabel(false);
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(opponent, nullptr);
+  ASSERT_NE(table->getTurnTimerBar(), nullptr);
+  frames(10 * 60 + 30);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_EQ(own->getString(), "19");
+  EXPECT_FALSE(opponent->isVisible());
+  EXPECT_FALSE(table->getTurnTimerBar()->isVisible()) << "the bar itself never shows";
+
+  bidOnline(table, 1);
+  frames(5 * 60 + 30);
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_TRUE(opponent->isVisible());
+  EXPECT_EQ(opponent->getString(), "24");
+
+  onNativeSetMultiplayerGameState(2);
+  frames(2);
+  EXPECT_FALSE(own->isVisible());
+  EXPECT_FALSE(opponent->isVisible());
+}
+
+struct SeatNameCase {
+  const char* name;
+  bool server;
+  PlayerType opponentSeat;
+  PlayerType partnerSeat;
+};
+
+const SeatNameCase kSeatNames[] = {
+    {"Server", true, PLAYER_RIGHT, PLAYER_TOP},
+    {"Client", false, PLAYER_LEFT, PLAYER_TOP},
+};
+
+class OnlineSeatNames : public OnlineTable, public testing::WithParamInterface<SeatNameCase> {
+ protected:
+  static std::string seatName(Game* table, PlayerType seat) {
+    auto* label = dynamic_cast<engine::Label*>(table->getPlayerNode(seat)->getChildByTag(Game::kTagSeatName));
+    return label != nullptr ? label->getString() : "<none>";
+  }
+};
+
+TEST_P(OnlineSeatNames, TheOpponentsSeatShowsItsShortenedName) {
+  MultiplayerGame::oppPlayer.name = "Bartholomew Longname";
+  Game* table = launchOnline(GetParam().server ? "" : handsText(shuffledHands(1)));
+  EXPECT_EQ(seatName(table, GetParam().opponentSeat), MultiplayerGame::shortName2("Bartholomew Longname", 8));
+  EXPECT_EQ(seatName(table, PLAYER_BOTTOM), GameApp::str(TEXT_SEAT_BOTTOM));
+  // The client's partner sits where the host's partner is called by its name: the host's top is text 41.
+  EXPECT_EQ(seatName(table, GetParam().partnerSeat), GameApp::str(GetParam().server ? TEXT_SEAT_TOP : TEXT_SEAT_LEFT));
+}
+
+TEST_F(OnlineTable, AnOpponentWithoutANameIsCalledOpponent) {
+  Game* table = launchOnline("");
+  auto* label = dynamic_cast<engine::Label*>(table->getPlayerNode(PLAYER_RIGHT)->getChildByTag(Game::kTagSeatName));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "Opponent");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, OnlineSeatNames, testing::ValuesIn(kSeatNames), testsupport::ParamName());
 
 TEST_F(OnlineTable, TheTurnTimeLimitIsTheRemoteSetting) {
   java_.longs["tagManager_getLong(\"multiplayerTimer\")"] = 12;
@@ -540,6 +621,69 @@ TEST_P(OnlineBadDeal, ChangesNothingAndTheRightDealStillApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineBadDeal, testing::ValuesIn(kBadDeals), testsupport::ParamName());
+
+TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndBringsBackTheSingleGame) {
+  Game* table = launchOnline("");
+  MultiplayerGame::myPlayer.rating = 1500;
+  MultiplayerGame::oppPlayer.rating = 1500;
+  // One round from the end: whatever this round gives, our side passes the target.
+  g().score_we = 900;
+  ASSERT_TRUE(playOnlineUntil(table, [&] { return g().step == 5 && table->getChildByTag(Game::kTagResults); }));
+  table->command(CMD_SELECT, nullptr);
+  frames(3);
+  const int rating = MultiplayerGame::calculateRating(1);
+  EXPECT_EQ(callsNamed("setNewRating"),
+            std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
+  EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  EXPECT_FALSE(Game::isMultiplayer);
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  // No single game was saved before this match, so none is offered.
+  EXPECT_FALSE(Game::saveIsExist());
+}
+
+struct ResizeCase {
+  const char* name;
+  int step;  // where the rebuild finds the game
+  int tag;   // the panel that must stand again afterwards
+};
+
+const ResizeCase kResizes[] = {
+    {"BidPanel", 1, Game::kTagBidFrame},
+    {"LeaveQuestion", 3, Game::kTagExitOnline},
+    {"Verdict", 6, Game::kTagOnlineState},
+};
+
+class OnlineResize : public OnlineTable, public testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
+  Game* table = launchOnline("");
+  if (GetParam().step == 3) table->command(CMD_BACK, nullptr);
+  if (GetParam().step == 6) onNativeSetMultiplayerGameState(2);
+  ASSERT_EQ(g().step, GetParam().step);
+  std::vector<std::vector<std::pair<int, int>>> hands;
+  std::vector<int> bids;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    hands.push_back(handOf(PlayerType(seat)));
+    bids.push_back(g().players[seat].bid);
+  }
+  host_->resizeFrame(1080, 1920);
+  frames(2);
+  EXPECT_EQ(g().step, GetParam().step);
+  EXPECT_NE(table->getChildByTag(GetParam().tag), nullptr);
+  for (const CardState& c : g().players[PLAYER_BOTTOM].hand) EXPECT_NE(c.node, nullptr);
+  for (int seat = 0; seat < kSeats; ++seat) {
+    EXPECT_EQ(handOf(PlayerType(seat)), hands[seat]);
+    EXPECT_EQ(g().players[seat].bid, bids[seat]);
+  }
+  // The match goes on after the rebuild.
+  if (GetParam().step == 1) {
+    sent();
+    bidOnline(table, 1);
+    EXPECT_EQ(sent(), std::vector<std::string>{"5 4 2 4"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, OnlineResize, testing::ValuesIn(kResizes), testsupport::ParamName());
 
 TEST_F(OnlineTable, MessagesBeforeTheTableAreKeptForIt) {
   launchAt({1920, 1080});
