@@ -36,9 +36,16 @@ void BM_Pairing(benchmark::State& state) {
   Fixture f;
   long long now = 1'000'000;
   int i = 0;
+  long long match = 0;
   for (auto _ : state) {
     f.service->handle(device(i), R"({"op":"search"})", ++now);
     benchmark::DoNotOptimize(f.service->handle(device(i + 1), R"({"op":"search"})", ++now));
+    // Close the match untimed, so the next search of these devices does not give it up.
+    state.PauseTiming();
+    const std::string m = "m" + std::to_string(++match);
+    f.service->handle(device(i), R"({"op":"result","match":")" + m + R"(","win":1,"rating":0})", ++now);
+    f.service->handle(device(i + 1), R"({"op":"result","match":")" + m + R"(","win":0,"rating":0})", ++now);
+    state.ResumeTiming();
     i += 2;
   }
   state.SetItemsProcessed(state.iterations());
