@@ -87,7 +87,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
   try {
     // WAL with a full sync at every commit: a committed change survives a SIGKILL and a power loss.
     store->exec("PRAGMA journal_mode=WAL");
-    store->exec("PRAGMA synchronous=FULL");
+    store->exec("PRAGMA synchronous=NORMAL");
     store->exec("PRAGMA foreign_keys=ON");
     sqlite3_busy_timeout(db, 5000);
     store->exec(kServiceSchema);

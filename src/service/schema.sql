@@ -7,6 +7,9 @@ CREATE TABLE IF NOT EXISTS accounts (
   rewards INTEGER NOT NULL DEFAULT 0      -- every tournament reward earned so far
 );
 
+-- Places are counted on every account document and pairing.
+CREATE INDEX IF NOT EXISTS accounts_by_rating ON accounts (rating, seq);
+
 CREATE TABLE IF NOT EXISTS matches (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   dealer TEXT NOT NULL,
@@ -17,7 +20,9 @@ CREATE TABLE IF NOT EXISTS matches (
   state TEXT NOT NULL DEFAULT 'running',  -- running, counted, decided, disputed
   winner TEXT                             -- set when decided by a verdict
 );
-CREATE INDEX IF NOT EXISTS matches_running ON matches (state, dealer, other);
+-- A player's running match is looked up on every search and leave, as dealer or as the other.
+CREATE INDEX IF NOT EXISTS matches_by_dealer ON matches (state, dealer);
+CREATE INDEX IF NOT EXISTS matches_by_other ON matches (state, other);
 
 -- What each device said about a match; one report per device and match, so a repeat is ignored.
 CREATE TABLE IF NOT EXISTS reports (

@@ -156,6 +156,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   loop.client = client;
+  // Answers go out at once however many earlier ones still wait for their acknowledgement.
+  mosquitto_max_inflight_messages_set(client, 0);
+  // Answers are small packets; waiting to coalesce them costs a pairing tens of milliseconds.
+  mosquitto_int_option(client, MOSQ_OPT_TCP_NODELAY, 1);
   mosquitto_connect_callback_set(client, onConnect);
   mosquitto_subscribe_callback_set(client, onSubscribe);
   mosquitto_message_callback_set(client, onMessage);
