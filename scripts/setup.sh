@@ -10,7 +10,8 @@ SPADES_PACKAGES=(
   libfreetype-dev libpng-dev libpugixml-dev libcjson-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  openjdk-17-jdk-headless libmqtt-client-java libgoogle-gson-java
+  openjdk-17-jdk-headless
+  libmqtt-client-java libgoogle-gson-java libmosquitto-dev mosquitto
   xvfb openbox xdotool wmctrl x11-apps x11-utils imagemagick xauth
   fonts-freefont-otf fonts-liberation2
 )
