@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,9 +73,15 @@ TEST_F(JavaPlatformProgram, APlatformThatCannotStartStopsTheRunBeforeItBegins) {
 
 // The identity the platform's log names for a run.
 std::string identityIn(const std::string& log) {
-  std::smatch found;
-  static const std::regex line("online: service identity ([A-Za-z0-9_-]+),");
-  return std::regex_search(log, found, line) ? found[1].str() : std::string();
+  const std::string mark = "online: service identity ";
+  const size_t at = log.find(mark);
+  if (at == std::string::npos) return {};
+  const size_t start = at + mark.size();
+  return log.substr(start, log.find(',', start) - start);
+}
+
+bool isRandomId(const std::string& id) {
+  return id.size() == 25 && id[0] == 'd' && id.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
 }
 
 TEST_F(JavaPlatformProgram, TheRandomIdentityIsKeptInTheDataDirectoryAndCredentialsReplaceIt) {
@@ -85,7 +90,7 @@ TEST_F(JavaPlatformProgram, TheRandomIdentityIsKeptInTheDataDirectoryAndCredenti
                                          "127.0.0.1:1", "--platform-log", log};
   ASSERT_EQ(run(args).exitCode, 0);
   const std::string first = identityIn(desktoptest::readText(log));
-  EXPECT_TRUE(std::regex_match(first, std::regex("d[0-9a-f]{24}"))) << first;
+  EXPECT_TRUE(isRandomId(first)) << first;
   EXPECT_EQ(desktoptest::readText(inData("online-id")), first + "\n");
   ASSERT_EQ(run(args).exitCode, 0);
   EXPECT_EQ(identityIn(desktoptest::readText(log)), first) << "a second start made a new identity";
