@@ -28,7 +28,8 @@ struct JavaPlatformSettings {
 class JavaPlatform {
  public:
   // Starts the VM, registers the natives on the platform class and starts the class. Null, with the reason in
-  // error, when any step fails; a VM that was made stays for the rest of the process (one VM per process).
+  // error, when any step fails; a VM made before the failure is destroyed again, and as a process can make
+  // only one, no later start succeeds.
   static std::unique_ptr<JavaPlatform> start(const JavaPlatformSettings& settings, std::string& error);
   // Stops the platform class and the VM: no VM can be started again in this process.
   ~JavaPlatform();

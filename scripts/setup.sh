@@ -11,7 +11,8 @@ SPADES_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libmosquitto-dev mosquitto
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  openjdk-17-jdk-headless libmqtt-client-java libgoogle-gson-java
+  openjdk-17-jdk-headless
+  libmqtt-client-java libgoogle-gson-java libmosquitto-dev mosquitto
   xvfb openbox xdotool wmctrl x11-apps x11-utils imagemagick xauth
   fonts-freefont-otf fonts-liberation2
 )

@@ -3,13 +3,17 @@
 // and a platform that cannot start stops the run before it begins.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Broker.h"
 #include "DumpReading.h"
 #include "ProgramFixture.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -66,5 +70,106 @@ TEST_F(JavaPlatformProgram, APlatformThatCannotStartStopsTheRunBeforeItBegins) {
       << result.err;
   EXPECT_FALSE(std::filesystem::exists(inData("profile.json"))) << "the run went on without its platform";
 }
+
+// The identity the platform's log names for a run.
+std::string identityIn(const std::string& log) {
+  const std::string mark = "online: service identity ";
+  const size_t at = log.find(mark);
+  if (at == std::string::npos) return {};
+  const size_t start = at + mark.size();
+  return log.substr(start, log.find(',', start) - start);
+}
+
+bool isRandomId(const std::string& id) {
+  return id.size() == 25 && id[0] == 'd' && id.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+}
+
+TEST_F(JavaPlatformProgram, TheRandomIdentityIsKeptInTheDataDirectoryAndCredentialsReplaceIt) {
+  const std::string log = folder_ + "/platform.log";
+  const std::vector<std::string> args = {"--headless",  "--frames",       "3", "--platform", "java", "--mqtt",
+                                         "127.0.0.1:1", "--platform-log", log};
+  ASSERT_EQ(run(args).exitCode, 0);
+  const std::string first = identityIn(desktoptest::readText(log));
+  EXPECT_TRUE(isRandomId(first)) << first;
+  EXPECT_EQ(desktoptest::readText(inData("online-id")), first + "\n");
+  ASSERT_EQ(run(args).exitCode, 0);
+  EXPECT_EQ(identityIn(desktoptest::readText(log)), first) << "a second start made a new identity";
+
+  std::vector<std::string> elsewhere = args;
+  elsewhere.insert(elsewhere.end(), {"--data-dir", folder_ + "/other"});
+  ASSERT_EQ(run(elsewhere).exitCode, 0);
+  const std::string other = identityIn(desktoptest::readText(log));
+  EXPECT_FALSE(other.empty());
+  EXPECT_NE(other, first) << "two data directories share an identity";
+
+  const std::string credentials = folder_ + "/credentials";
+  const std::string password = "pw-9f3K-never-shown";
+  desktoptest::writeText(credentials, "alice_1\n" + password + "\n");
+  std::vector<std::string> signedIn = args;
+  signedIn.insert(signedIn.end(), {"--mqtt-credentials", credentials});
+  const desktoptest::ProgramResult result = run(signedIn);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string text = desktoptest::readText(log);
+  EXPECT_EQ(identityIn(text), "alice_1");
+  for (const std::string* output : {&text, &result.out, &result.err}) {
+    EXPECT_EQ(output->find(password), std::string::npos) << "the password was written out";
+  }
+}
+
+TEST_F(JavaPlatformProgram, CredentialsWithoutAPasswordLineStopTheRun) {
+  const std::string credentials = folder_ + "/credentials";
+  desktoptest::writeText(credentials, "alice_1\n");
+  const desktoptest::ProgramResult result =
+      run({"--headless", "--frames", "3", "--platform", "java", "--mqtt-credentials", credentials});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("needs a user line and a password line"), std::string::npos) << result.err;
+}
+
+// A device lost without a DISCONNECT is announced by its will; one that closes in order leaves no will.
+struct EndCase {
+  const char* name;
+  int signal;
+  bool willSent;
+};
+
+const EndCase kEndCases[] = {{"Killed", SIGKILL, true}, {"Closed", SIGTERM, false}};
+
+class JavaPlatformProgramEnds : public JavaPlatformProgram, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(JavaPlatformProgramEnds, TellTheServiceByTheWillOnlyWhenTheDeviceIsLost) {
+  javatest::Broker broker;
+  ASSERT_TRUE(broker.running());
+  javatest::Peer service(broker.port(), "test-service", {"spades/up/+"});
+  ASSERT_TRUE(service.ready());
+  desktoptest::ProgramRun program({"--headless", "--platform", "java", "--mqtt",
+                                   "127.0.0.1:" + std::to_string(broker.port()), "--data-dir", dataDir_},
+                                  outputPrefix());
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(javatest::waitUntil([&] { return !desktoptest::readText(inData("online-id")).empty(); }));
+  std::string id = desktoptest::readText(inData("online-id"));
+  id.pop_back();
+  // Online means subscribed; a device closed while it is still connecting may leave its will, which outside a
+  // match tells the service nothing.
+  ASSERT_TRUE(javatest::waitUntil([&] { return broker.log().find("Sending SUBACK to " + id) != std::string::npos; }))
+      << "the device never connected:\n"
+      << broker.log();
+  program.signal(GetParam().signal);
+  const int exitCode = program.wait();
+  if (GetParam().signal == SIGTERM) {
+    EXPECT_EQ(exitCode, 0) << program.err();
+  }
+  const std::vector<javatest::Message> got = service.take(1, GetParam().willSent ? 30 : 2);
+  if (GetParam().willSent) {
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].topic, "spades/up/" + id);
+    EXPECT_EQ(got[0].payload, "{\"op\":\"gone\"}");
+    EXPECT_EQ(got[0].qos, 1);
+    EXPECT_FALSE(got[0].retain);
+  } else {
+    EXPECT_TRUE(got.empty()) << got.front().payload;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(JavaPlatform, JavaPlatformProgramEnds, testing::ValuesIn(kEndCases), testsupport::ParamName());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DumpReading.h"
+#include "SharedPlatform.h"
 #include "TempFolder.h"
 #include "desktop/JavaPlatform.h"
 #include "engine/Application.h"
@@ -25,43 +26,7 @@ namespace {
 
 using desktop::JavaPlatform;
 using desktop::JavaPlatformSettings;
-
-JavaPlatformSettings testSettings(const std::string& folder) {
-  JavaPlatformSettings settings;
-  settings.jvmLibrary = SPADES_JVM_LIBRARY;
-  settings.platformJar = SPADES_PLATFORM_JAR;
-  settings.extraClassPath = {SPADES_TEST_CLASSES};
-  settings.dataDir = folder;
-  settings.logFile = folder + "/platform.log";
-  // Nothing listens here, so the online part stays without a connection.
-  settings.mqttPort = 1;
-  return settings;
-}
-
-// One VM per process: every test of this binary shares it, and it goes when the tests are done.
-class SharedPlatform : public testing::Environment {
- public:
-  static SharedPlatform* instance;
-  JavaPlatform* get() {
-    if (!platform_ && !tried_) {
-      tried_ = true;
-      std::string error;
-      platform_ = JavaPlatform::start(testSettings(folder_.path()), error);
-      EXPECT_TRUE(platform_) << error;
-    }
-    return platform_.get();
-  }
-  std::string log() const { return desktoptest::readText(folder_.path() + "/platform.log"); }
-  void TearDown() override { platform_.reset(); }
-
- private:
-  desktoptest::TempFolder folder_{"java-platform"};
-  std::unique_ptr<JavaPlatform> platform_;
-  bool tried_ = false;
-};
-
-SharedPlatform* SharedPlatform::instance =
-    static_cast<SharedPlatform*>(testing::AddGlobalTestEnvironment(new SharedPlatform));
+using javatest::testSettings;
 
 struct Received {
   std::string what;
@@ -71,7 +36,7 @@ struct Received {
 class JavaPlatformDelivery : public testing::Test {
  protected:
   void SetUp() override {
-    platform_ = SharedPlatform::instance->get();
+    platform_ = javatest::shared->get();
     ASSERT_NE(platform_, nullptr);
     platform_->deliverQueued();  // whatever an earlier test left
     OnlineCallbacks callbacks;
@@ -138,7 +103,7 @@ TEST_F(JavaPlatformDelivery, NativesFromAJavaThreadWaitForTheEngineThreadAndKeep
   for (const Received& r : received_) EXPECT_EQ(r.thread, id()) << r.what << " ran off the engine thread";
   EXPECT_EQ(platform_->deliverQueued(), 0) << "a delivered native stayed queued";
 
-  const std::string log = SharedPlatform::instance->log();
+  const std::string log = javatest::shared->log();
   EXPECT_NE(log.find("native nativeOpponentFind raised on thread raiser, delivered on engine thread"),
             std::string::npos)
       << log;
@@ -172,7 +137,7 @@ TEST_F(JavaPlatformDelivery, OutgoingCallsReachTheDesktopClassAndItsAnswersComeB
   EXPECT_EQ(systemTagManagerGetLong("multiplayerTimer"), 0);
   EXPECT_EQ(systemGetVisibleFrameHeight(), -1);
   systemLogEvent("ErrorSave", "scores.bin", "rename", 4);
-  const std::string log = SharedPlatform::instance->log();
+  const std::string log = javatest::shared->log();
   for (const char* line : {"call javaGetVersion() on engine thread", "call javaGetVersionCode() on engine thread",
                            "call tagManager_getLong(\"multiplayerTimer\") on engine thread",
                            "call javaLogEventParam0(\"ErrorSave\", \"scores.bin\", \"rename\", 4) on engine thread"}) {
@@ -181,7 +146,7 @@ TEST_F(JavaPlatformDelivery, OutgoingCallsReachTheDesktopClassAndItsAnswersComeB
 }
 
 TEST(JavaPlatformStart, ASecondVmInTheSameProcessIsRefused) {
-  ASSERT_NE(SharedPlatform::instance->get(), nullptr);
+  ASSERT_NE(javatest::shared->get(), nullptr);
   desktoptest::TempFolder folder("java-platform-second");
   std::string error;
   EXPECT_FALSE(JavaPlatform::start(testSettings(folder.path()), error));

@@ -30,6 +30,8 @@ public final class OnlineClient {
 
   private final Identity identity;
   private final CallbackConnection connection;
+  // The broker took the connection; connected: and the subscriptions stand, so the device is reachable.
+  private volatile boolean linked;
   private volatile boolean connected;
 
   // The current match; null between matches.
@@ -69,6 +71,7 @@ public final class OnlineClient {
     connection.listener(new Listener() {
       @Override
       public void onConnected() {
+        linked = true;
         // Subscribed again at every connection, as the session starts clean.
         connection.subscribe(new Topic[] {new Topic("spades/down/" + identity.id + "/#", QoS.AT_LEAST_ONCE),
                                  new Topic("spades/match/+/" + identity.id + "/+", QoS.AT_LEAST_ONCE)},
@@ -87,6 +90,7 @@ public final class OnlineClient {
 
       @Override
       public void onDisconnected() {
+        linked = false;
         setConnected(false);
       }
 
@@ -127,7 +131,9 @@ public final class OnlineClient {
    */
   public void stop() {
     CountDownLatch done = new CountDownLatch(1);
-    boolean wasConnected = connected;
+    // A VM that ends before the DISCONNECT is out would look to the broker like a lost device, and its will
+    // would tell the service so: with a connection, the DISCONNECT is waited for.
+    boolean wasLinked = linked;
     connection.getDispatchQueue().execute(() -> {
       if (matchId != null && connected) publishUp(request("leave"));
       connection.disconnect(new Callback<Void>() {
@@ -142,7 +148,7 @@ public final class OnlineClient {
         }
       });
     });
-    if (!wasConnected) return;
+    if (!wasLinked) return;
     try {
       done.await(3, TimeUnit.SECONDS);
     } catch (InterruptedException e) {
