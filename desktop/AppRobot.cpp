@@ -103,6 +103,7 @@ std::string gameOverLineMissing(const Dialog& dialog, int scoreWe, int scoreThem
 constexpr int kOnlineTimeoutFrames = 120000;
 constexpr int kLeaderboardLooks = 20;
 constexpr int kLeaderboardLookFrames = 500;
+constexpr int kConnectionTries = 20;
 
 AppRobot::AppRobot(RobotUser& robot, std::string* sink, bool online) : robot_(robot), sink_(sink), online_(online) {}
 
@@ -168,6 +169,18 @@ void AppRobot::planOnlineMenu() {
 
 // Play is enabled once the account has arrived; after the match the leaderboard is read first.
 bool AppRobot::decideOnlineMenu() {
+  // Asked before the platform has reached the service, the menu says there is no connection: a person
+  // closes the notice and tries again a moment later.
+  if (topDialog(DLG_NO_CONNECTION) != nullptr) {
+    if (++connectionTries_ > kConnectionTries) {
+      fail("the online menu said there is no connection " + std::to_string(kConnectionTries) + " times");
+      return true;
+    }
+    robot_.press("the no-connection notice's back button", buttonOf(DLG_NO_CONNECTION, CMD_BACK));
+    robot_.waitFrames(kLeaderboardLookFrames);
+    planLaunch();
+    return true;
+  }
   Dialog* menu = topDialog(DLG_MULTIPLAYER_MENU);
   if (menu == nullptr) return false;
   if (table_->hasFinished()) {

@@ -45,6 +45,7 @@ class AppRobot : public std::enable_shared_from_this<AppRobot> {
   bool online_ = false;
   bool leaderboardRead_ = false;
   int leaderboardLooks_ = 0;
+  int connectionTries_ = 0;
   std::shared_ptr<TableRobot> table_;
 };
 

@@ -20,11 +20,11 @@
 #include "desktop/StartScreens.h"
 #include "desktop/TreeDumpFile.h"
 #include "desktop/WindowDesktopHost.h"
-#include "screens/OnlineDialogs.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "game/GameOnline.h"
 #include "platform/PlatformNatives.h"
+#include "screens/OnlineDialogs.h"
 #include "storage/Profile.h"
 
 namespace desktop {

@@ -112,7 +112,8 @@ def main():
                 [os.path.join(args.bin, "spades"), "--headless", "--self-play", "--online", "--platform", "java",
                  "--seed", str(args.seed), "--mqtt", "127.0.0.1:" + port,
                  "--mqtt-credentials", os.path.join(broker, "credentials", name),
-                 "--data-dir", os.path.join(work, "data-" + name)],
+                 "--data-dir", os.path.join(work, "data-" + name),
+                 "--platform-log", os.path.join(work, name + ".platform.log")],
                 stdout=out, stderr=err)
         transcript = lambda name: open(os.path.join(work, name + ".out")).read().splitlines()
         deadline = time.time() + args.seconds
