@@ -106,6 +106,8 @@ std::unique_ptr<JavaPlatform> JavaPlatform::start(const JavaPlatformSettings& se
       // The program keeps SIGINT and SIGTERM: they end the run between frames and the stores are written.
       "-Xrs",
   };
+  // A crash report of the VM goes with the program's other files, not into whatever folder it was started in.
+  if (!settings.dataDir.empty()) optionTexts.push_back("-XX:ErrorFile=" + settings.dataDir + "/hs_err_pid%p.log");
   std::vector<JavaVMOption> options;
   for (std::string& text : optionTexts) options.push_back(JavaVMOption{text.data(), nullptr});
   JavaVMInitArgs arguments{};

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -125,6 +126,15 @@ std::unique_ptr<JavaPlatform> startPlatform(const Options& options, const std::s
                                             const std::string& assetsDir, const std::string& dataDir, bool& failed) {
   failed = false;
   if (options.platform != PlatformKind::Java) return nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+  // The VM takes SIGSEGV for its own null checks and keeps its memory to the end; the sanitizer must let it.
+  const char* asanOptions = std::getenv("ASAN_OPTIONS");
+  if (asanOptions == nullptr || std::strstr(asanOptions, "handle_segv=0") == nullptr) {
+    std::fprintf(stderr,
+                 "spades: --platform java in a sanitizer build wants "
+                 "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1\n");
+  }
+#endif
   JavaPlatformSettings settings;
   settings.jvmLibrary = findJvmLibrary(std::getenv("JAVA_HOME"), SPADES_DEFAULT_JVM_LIBRARY);
   settings.platformJar = findPlatformJar(executableDir, assetsDir);

@@ -57,9 +57,10 @@ inline bool waitUntil(const std::function<bool()>& done, double seconds = 10) {
 // tests are about what the device sends and how it takes what arrives.
 class Broker {
  public:
-  Broker() {
+  // On a free port, or on the given one (a broker started again where devices look for it).
+  explicit Broker(int port = 0) {
     for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) {
-      port_ = freeLoopbackPort();
+      port_ = port > 0 ? port : freeLoopbackPort();
       const std::string conf = folder_ / "mosquitto.conf";
       // Run as root, mosquitto would switch to its own user, who may not write in the test's folder.
       const passwd* self = getpwuid(getuid());

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,5 +172,39 @@ TEST_P(JavaPlatformProgramEnds, TellTheServiceByTheWillOnlyWhenTheDeviceIsLost) 
 }
 
 INSTANTIATE_TEST_SUITE_P(JavaPlatform, JavaPlatformProgramEnds, testing::ValuesIn(kEndCases), testsupport::ParamName());
+
+TEST_F(JavaPlatformProgram, ADeviceWhoseBrokerRestartsComesBackSubscribedAndTheCoreHearsOfIt) {
+  auto broker = std::make_unique<javatest::Broker>();
+  ASSERT_TRUE(broker->running());
+  const int port = broker->port();
+  const std::string log = folder_ + "/platform.log";
+  desktoptest::ProgramRun program({"--headless", "--platform", "java", "--mqtt", "127.0.0.1:" + std::to_string(port),
+                                   "--data-dir", dataDir_, "--platform-log", log},
+                                  outputPrefix());
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(javatest::waitUntil([&] { return !identityIn(desktoptest::readText(log)).empty(); }));
+  const std::string id = identityIn(desktoptest::readText(log));
+  const std::string subscribed = "Sending SUBACK to " + id;
+  ASSERT_TRUE(javatest::waitUntil([&] { return broker->log().find(subscribed) != std::string::npos; }));
+  broker.reset();
+  broker = std::make_unique<javatest::Broker>(port);
+  ASSERT_TRUE(broker->running());
+  EXPECT_TRUE(javatest::waitUntil([&] { return broker->log().find(subscribed) != std::string::npos; }, 30))
+      << "the device did not subscribe again";
+  // Connected, lost, connected: each raised on the client's thread and delivered on the engine thread.
+  EXPECT_TRUE(javatest::waitUntil([&] {
+    const std::string raised = "native cppNetworkConnected raised on thread ";
+    const std::string delivered = ", delivered on engine thread";
+    size_t count = 0;
+    for (const std::string& line : linesOf(desktoptest::readText(log))) {
+      const bool onEngine = line.size() > delivered.size() &&
+                            line.compare(line.size() - delivered.size(), delivered.size(), delivered) == 0;
+      if (line.rfind(raised, 0) == 0 && onEngine) ++count;
+    }
+    return count >= 3;
+  })) << desktoptest::readText(log);
+  program.signal(SIGTERM);
+  EXPECT_EQ(program.wait(), 0) << program.err();
+}
 
 }  // namespace

@@ -36,7 +36,7 @@ struct Received {
 class JavaPlatformDelivery : public testing::Test {
  protected:
   void SetUp() override {
-    platform_ = javatest::shared->get();
+    platform_ = javatest::kShared->get();
     ASSERT_NE(platform_, nullptr);
     platform_->deliverQueued();  // whatever an earlier test left
     OnlineCallbacks callbacks;
@@ -103,7 +103,7 @@ TEST_F(JavaPlatformDelivery, NativesFromAJavaThreadWaitForTheEngineThreadAndKeep
   for (const Received& r : received_) EXPECT_EQ(r.thread, id()) << r.what << " ran off the engine thread";
   EXPECT_EQ(platform_->deliverQueued(), 0) << "a delivered native stayed queued";
 
-  const std::string log = javatest::shared->log();
+  const std::string log = javatest::kShared->log();
   EXPECT_NE(log.find("native nativeOpponentFind raised on thread raiser, delivered on engine thread"),
             std::string::npos)
       << log;
@@ -137,7 +137,7 @@ TEST_F(JavaPlatformDelivery, OutgoingCallsReachTheDesktopClassAndItsAnswersComeB
   EXPECT_EQ(systemTagManagerGetLong("multiplayerTimer"), 0);
   EXPECT_EQ(systemGetVisibleFrameHeight(), -1);
   systemLogEvent("ErrorSave", "scores.bin", "rename", 4);
-  const std::string log = javatest::shared->log();
+  const std::string log = javatest::kShared->log();
   for (const char* line : {"call javaGetVersion() on engine thread", "call javaGetVersionCode() on engine thread",
                            "call tagManager_getLong(\"multiplayerTimer\") on engine thread",
                            "call javaLogEventParam0(\"ErrorSave\", \"scores.bin\", \"rename\", 4) on engine thread"}) {
@@ -146,7 +146,7 @@ TEST_F(JavaPlatformDelivery, OutgoingCallsReachTheDesktopClassAndItsAnswersComeB
 }
 
 TEST(JavaPlatformStart, ASecondVmInTheSameProcessIsRefused) {
-  ASSERT_NE(javatest::shared->get(), nullptr);
+  ASSERT_NE(javatest::kShared->get(), nullptr);
   desktoptest::TempFolder folder("java-platform-second");
   std::string error;
   EXPECT_FALSE(JavaPlatform::start(testSettings(folder.path()), error));

@@ -39,12 +39,12 @@ std::string firstDeal() {
 class OnlineClient : public testing::Test {
  protected:
   void SetUp() override {
-    platform_ = javatest::shared->get();
+    platform_ = javatest::kShared->get();
     ASSERT_NE(platform_, nullptr);
     ASSERT_TRUE(javatest::waitUntil([] { return systemGetNetworkState() >= 0; })) << "never connected";
-    id_ = javatest::shared->deviceId();
+    id_ = javatest::kShared->deviceId();
     ASSERT_FALSE(id_.empty());
-    peer_ = std::make_unique<Peer>(javatest::shared->brokerPort(), "test-service",
+    peer_ = std::make_unique<Peer>(javatest::kShared->brokerPort(), "test-service",
                                    std::vector<std::string>{"spades/up/" + id_, "spades/match/+/+/" + id_});
     ASSERT_TRUE(peer_->ready());
     platform_->deliverQueued();

@@ -54,7 +54,7 @@ class SharedPlatform : public testing::Environment {
   bool tried_ = false;
 };
 
-inline SharedPlatform* const shared =
+inline SharedPlatform* const kShared =
     static_cast<SharedPlatform*>(testing::AddGlobalTestEnvironment(new SharedPlatform));
 
 }  // namespace javatest

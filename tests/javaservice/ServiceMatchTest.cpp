@@ -69,7 +69,7 @@ class Online : public testing::Environment {
   std::string signedIn_;
 };
 
-Online* const online = static_cast<Online*>(testing::AddGlobalTestEnvironment(new Online));
+Online* const kOnline = static_cast<Online*>(testing::AddGlobalTestEnvironment(new Online));
 
 std::string firstDeal() {
   std::string deal;
@@ -97,7 +97,7 @@ std::string member(const std::string& json, const std::string& name) {
 class ServiceMatch : public testing::Test {
  protected:
   void SetUp() override {
-    platform_ = online->platform();
+    platform_ = kOnline->platform();
     ASSERT_NE(platform_, nullptr);
     OnlineCallbacks callbacks;
     callbacks.onNativeStartMultiplayerGame = [this](const std::string& t) { record("start", t); };
@@ -147,7 +147,7 @@ TEST_F(ServiceMatch, TheSignedInDeviceIsPairedPlaysItsTextsBothWaysAndTheOtherWi
   EXPECT_EQ(member(account, "id"), "devA") << account;
   EXPECT_EQ(member(account, "name"), "devA") << account;
 
-  servicetest::Device other(online->broker(), "devB");
+  servicetest::Device other(kOnline->broker(), "devB");
   ASSERT_EQ(other.connectCode(), 0);
   systemStartMultiplayerGame(0);
   ASSERT_EQ(other.request(R"({"op":"search","name":"Other"})"), 0);
@@ -183,10 +183,10 @@ TEST_F(ServiceMatch, ASearchWithoutAnOpponentEndsWithTheServicesAnswer) {
 }
 
 TEST_F(ServiceMatch, TheDeviceWithCredentialsIsSignedInUnderItsUserNameAndItsPasswordIsLoggedNowhere) {
-  EXPECT_EQ(online->signedIn(), "devA");
-  const std::string password = online->broker().password("devA");
+  EXPECT_EQ(kOnline->signedIn(), "devA");
+  const std::string password = kOnline->broker().password("devA");
   ASSERT_FALSE(password.empty());
-  EXPECT_EQ(online->platformLog().find(password), std::string::npos);
+  EXPECT_EQ(kOnline->platformLog().find(password), std::string::npos);
 }
 
 }  // namespace

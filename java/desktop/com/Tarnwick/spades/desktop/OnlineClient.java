@@ -51,7 +51,8 @@ public final class OnlineClient {
   public OnlineClient(Identity identity, String host, int port) throws Exception {
     this.identity = identity;
     MQTT mqtt = new MQTT();
-    mqtt.setHost(host, port);
+    // The library builds a URI of the two, where an IPv6 address needs its brackets.
+    mqtt.setHost(host.indexOf(':') >= 0 ? "[" + host + "]" : host, port);
     mqtt.setVersion("3.1.1");
     mqtt.setClientId(identity.id);
     if (identity.password != null) {
