@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/AppOnlineCallbacks.h"
 #include "app/GameApp.h"
 #include "desktop/FrameLoop.h"
 #include "desktop/HeadlessDesktopHost.h"
@@ -23,9 +24,7 @@
 #include "desktop/WindowDesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
-#include "game/GameOnline.h"
 #include "platform/PlatformNatives.h"
-#include "screens/OnlineDialogs.h"
 #include "storage/Profile.h"
 
 namespace desktop {
@@ -216,10 +215,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
 
   std::unique_ptr<Host> host = makeHost(options, assetsDir);
   auto app = std::make_unique<GameApp>();
-  OnlineCallbacks online;
-  addTableOnlineCallbacks(online);
-  addOnlineAccountCallbacks(online);
-  setOnlineCallbacks(std::move(online));
+  setOnlineCallbacks(appOnlineCallbacks());
   // A window grows and shrinks without turning; each new size is laid out.
   if (!options.headless) app->setLayoutOnEverySizeChange(true);
   int status = 0;

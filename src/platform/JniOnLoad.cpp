@@ -2,12 +2,11 @@
 // application object is created for the engine to launch.
 #include <jni.h>
 
-#include <utility>
 
+#include "app/AppOnlineCallbacks.h"
 #include "app/GameApp.h"
 #include "engine/Application.h"
 #include "platform/PlatformNatives.h"
-#include "screens/OnlineDialogs.h"
 
 namespace {
 
@@ -24,9 +23,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   JNIOnLoad(env);
   // The online service's answers reach the core's handlers from the first native on; a host may put its own
   // in place afterwards.
-  OnlineCallbacks online;
-  addOnlineAccountCallbacks(online);
-  setOnlineCallbacks(std::move(online));
+  setOnlineCallbacks(appOnlineCallbacks());
   // A host that made its own application before loading the library keeps it: only one may live.
   if (engine::Application::getInstance() == nullptr) startedApplication = new GameApp();
   return JNI_VERSION_1_4;
