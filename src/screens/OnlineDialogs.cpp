@@ -75,18 +75,16 @@ std::string accountText() {
   return text;
 }
 
-engine::Label* leaderboardLabel(Dialog& dialog, const std::string& text, float size, float width,
-                                engine::TextHAlign align, engine::Vec2 anchor, engine::Vec2 at,
-                                const engine::Color3B& colour) {
+void leaderboardLabel(Dialog& dialog, const std::string& text, float size, float width, engine::TextHAlign align,
+                      engine::Vec2 anchor, engine::Vec2 at, const engine::Color3B& colour) {
   engine::Label* label =
       createLabelWithTTF(text, Dialog::kDefaultFont, size, engine::Size(width, 0), align, engine::TextVAlign::Top);
-  if (label == nullptr || dialog.getBody() == nullptr) return label;
+  if (label == nullptr || dialog.getBody() == nullptr) return;
   label->setColor(colour);
   label->setAnchorPoint(anchor);
   label->setPosition(at);
   label->setTag(Dialog::kLeaderboardRowTag);
   dialog.getBody()->addChild(label, kTextZOrder);
-  return label;
 }
 
 float labelWidth(const std::string& text, float size) {

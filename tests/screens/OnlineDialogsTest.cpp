@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -288,7 +289,8 @@ TEST_F(OnlineDialogs, MenuButtonsOpenTheirDialogs) {
 // Search, rules and the delete question
 
 TEST_F(OnlineDialogs, SearchWithANetworkAsksTheServiceOnce) {
-  withNetwork();
+  // State 0 is a network too: only a negative state means none.
+  java_.ints["getNetworkState"] = 0;
   Dialog* search = open(DLG_SEARCH_OPPONENT);
   ASSERT_NE(search, nullptr);
   const std::vector<TextPanel*> panels = bodyChildren<TextPanel>(search);
@@ -318,6 +320,19 @@ TEST_F(OnlineDialogs, MatchStartFromTheSearchOpensAnOnlineTable) {
   step(1);
   EXPECT_TRUE(Game::isMultiplayer);
   EXPECT_EQ(requestedScenes(), std::vector<SceneType>{SCENE_GAME});
+}
+
+TEST_F(PortraitOnlineDialogs, SearchPanelStandsInTheMiddleAboveTheBottomReserve) {
+  withNetwork();
+  Dialog* search = open(DLG_SEARCH_OPPONENT);
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(bodyChildren<TextPanel>(search).size(), 1u);
+  const float banner = Dialog::getBottomBannerHeight();
+  ASSERT_GT(banner, 0) << "portrait keeps a reserve for the bottom buttons";
+  const float reserved = banner + getHeight(search->getBackButton());
+  const TextPanel* panel = bodyChildren<TextPanel>(search)[0];
+  EXPECT_NEAR(panel->getPositionY(), banner + 0.5f * (crect.size.height - reserved), 0.5f);
+  EXPECT_NEAR(panel->getPositionX(), crect.getMidX(), 0.5f);
 }
 
 struct TimerCase {
@@ -749,22 +764,25 @@ struct RatingReportCase {
   const char* name;
   int we;
   int them;
+  int own;
   std::string rating;  // the setNewRating call
   int gain;
 };
 
 const RatingReportCase kReports[] = {
-    {"WinAgainstStronger", 510, 300, "setNewRating(-1, 1017, 1)", 17},
-    {"WinByOnePoint", 501, 500, "setNewRating(-1, 1017, 1)", 17},
-    {"DrawCountsAsLoss", 520, 520, "setNewRating(-1, 1004, 0)", -1},
-    {"Loss", 300, 510, "setNewRating(-1, 1004, 0)", -1},
+    {"WinAgainstStronger", 510, 300, 1000, "setNewRating(-1, 1017, 1)", 17},
+    {"WinByOnePoint", 501, 500, 1000, "setNewRating(-1, 1017, 1)", 17},
+    {"DrawCountsAsLoss", 520, 520, 1000, "setNewRating(-1, 1004, 0)", -1},
+    {"Loss", 300, 510, 1000, "setNewRating(-1, 1004, 0)", -1},
+    // A rating that cannot grow any more still shows the win, with nothing gained.
+    {"WinAtTheTopGainsNothing", 510, 300, INT_MAX, "setNewRating(-1, 2147483647, 1)", 0},
 };
 
 class OnlineGameOver : public OnlineDialogs, public testing::WithParamInterface<RatingReportCase> {};
 
 TEST_P(OnlineGameOver, ReportsTheRatingLeavesAndShowsTheGain) {
   const RatingReportCase& c = GetParam();
-  MultiplayerGame::myPlayer.rating = 1000;
+  MultiplayerGame::myPlayer.rating = c.own;
   MultiplayerGame::oppPlayer.rating = 1200;
   Game::isMultiplayer = true;
   Game::end_score_we = c.we;
