@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/GameApp.h"
 #include "desktop/FrameLoop.h"
@@ -19,6 +20,8 @@
 #include "desktop/WindowDesktopHost.h"
 #include "engine/Director.h"
 #include "engine/Files.h"
+#include "platform/PlatformNatives.h"
+#include "screens/OnlineDialogs.h"
 #include "storage/Profile.h"
 
 namespace desktop {
@@ -168,6 +171,9 @@ int runProgram(const Options& options, const std::string& executableDir) {
 
   std::unique_ptr<Host> host = makeHost(options, assetsDir);
   auto app = std::make_unique<GameApp>();
+  OnlineCallbacks online;
+  addOnlineAccountCallbacks(online);
+  setOnlineCallbacks(std::move(online));
   // A window grows and shrinks without turning; each new size is laid out.
   if (!options.headless) app->setLayoutOnEverySizeChange(true);
   int status = 0;

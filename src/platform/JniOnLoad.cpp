@@ -2,12 +2,9 @@
 // application object is created for the engine to launch.
 #include <jni.h>
 
-#include <utility>
-
 #include "app/GameApp.h"
 #include "engine/Application.h"
 #include "platform/PlatformNatives.h"
-#include "screens/OnlineDialogs.h"
 
 namespace {
 
@@ -22,11 +19,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
   JNIOnLoad(env);
-  // The online service's answers reach the core's handlers from the first native on; a host may put its own
-  // in place afterwards.
-  OnlineCallbacks online;
-  addOnlineAccountCallbacks(online);
-  setOnlineCallbacks(std::move(online));
   // A host that made its own application before loading the library keeps it: only one may live.
   if (engine::Application::getInstance() == nullptr) startedApplication = new GameApp();
   return JNI_VERSION_1_4;

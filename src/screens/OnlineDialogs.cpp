@@ -36,8 +36,8 @@ constexpr int kLeaderboardNameLength = 18;
 constexpr int kRewardNameLength = 14;
 constexpr size_t kRewardRankedLines = 3;
 
-// The search dialog's panel layout, shared by the rules, the delete question and the leaderboard's placeholder:
-// the panel stands between the bottom reserve and the back button's height above it.
+// The search dialog's panel layout, shared by the rules, the delete question, the leaderboard's placeholder and
+// the reward: centred between the banner and the top of the content, less the back button's height up there.
 struct SearchArea {
   float bottom;    // a: the bottom banner
   float reserved;  // b: a and the back button, or 0 without a banner
