@@ -526,9 +526,26 @@ TEST_P(LeaderboardFont, RowsAndFrameFitTheBody) {
       EXPECT_NEAR(rows[r - 1].top - rows[r].top, pitch, 0.01f);
     }
   }
+  // The place column ends where the widest place (the lowest row's) fits with a margin of 30; the score column
+  // starts where the top score fits with the same margin before the frame's right edge.
+  const float width = 0.95f * crect.size.width;
+  if (!rows.empty()) {
+    auto measured = [size](const std::string& text) {
+      engine::Label* label = createLabelWithTTF(text, Dialog::kDefaultFont, size);
+      return label != nullptr ? getWidth(label) : -1.0f;
+    };
+    const float placeColumn = measured(std::to_string(shown) + ".") + 30;
+    const float scoreColumn = measured(std::to_string(5000 - 10)) + 30;
+    for (const Row& row : rows) {
+      ASSERT_EQ(row.labels.size(), 3u);
+      EXPECT_NEAR(getPosRight(row.labels[0]), crect.getMidX() - 0.5f * width + placeColumn, 0.01f) << row.text;
+      EXPECT_NEAR(getPosLeft(row.labels[2]), crect.getMidX() + 0.5f * width - scoreColumn, 0.01f) << row.text;
+      EXPECT_NEAR(getPosXmiddle(row.labels[1]), crect.getMidX(), 0.01f) << row.text;
+    }
+  }
   const engine::NineSliceSprite* frame = leaderboardFrame(board);
   ASSERT_NE(frame, nullptr);
-  EXPECT_NEAR(frame->getContentSize().width, 0.95f * crect.size.width, 0.01f);
+  EXPECT_NEAR(frame->getContentSize().width, width, 0.01f);
   EXPECT_NEAR(frame->getContentSize().height, pitch * (count + 1), 0.01f);
   // The rows are centred on the frame, half a pitch of margin above the first and below the last.
   if (!rows.empty()) {
@@ -690,6 +707,14 @@ TEST_F(OnlineDialogs, PreviousTournamentWithoutTheMenuIsKeptForLater) {
   account(kRewardAccount);
   ASSERT_EQ(uitest::dialogsOn(menu).size(), 1u) << "the next check finds it loaded";
   EXPECT_TRUE(callsNamed("getLastTournament").empty());
+}
+
+TEST_F(OnlineDialogs, PreviousTournamentTiesKeepTheirDocumentOrder) {
+  onNativeGetLastTournament(tournament({{"c", "Cy", 2, 1}, {"a", "Ann", 1, 3}, {"b", "Bo", 1, 3}, {"d", "Di", 1, 3}}));
+  ASSERT_NE(MultiplayerGame::lastTournament, nullptr);
+  std::vector<std::string> names;
+  for (const NetworkLeader& leader : *MultiplayerGame::lastTournament) names.push_back(leader.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bo", "Di", "Cy"}));
 }
 
 TEST_F(OnlineDialogs, PreviousTournamentThatDoesNotParseStillOpensAnEmptyRanking) {
