@@ -2,7 +2,6 @@
 // application object is created for the engine to launch.
 #include <jni.h>
 
-
 #include "app/AppOnlineCallbacks.h"
 #include "app/GameApp.h"
 #include "engine/Application.h"

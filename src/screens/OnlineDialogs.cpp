@@ -36,8 +36,8 @@ constexpr int kLeaderboardNameLength = 18;
 constexpr int kRewardNameLength = 14;
 constexpr size_t kRewardRankedLines = 3;
 
-// The search dialog's panel layout, shared by the rules, the delete question and the leaderboard's placeholder:
-// the panel stands between the bottom reserve and the back button's height above it.
+// The search dialog's panel layout, shared by the rules, the delete question, the leaderboard's placeholder and
+// the reward: centred between the banner and the top of the content, less the back button's height up there.
 struct SearchArea {
   float bottom;    // a: the bottom banner
   float reserved;  // b: a and the back button, or 0 without a banner
@@ -75,18 +75,16 @@ std::string accountText() {
   return text;
 }
 
-engine::Label* leaderboardLabel(Dialog& dialog, const std::string& text, float size, float width,
-                                engine::TextHAlign align, engine::Vec2 anchor, engine::Vec2 at,
-                                const engine::Color3B& colour) {
+void leaderboardLabel(Dialog& dialog, const std::string& text, float size, float width, engine::TextHAlign align,
+                      engine::Vec2 anchor, engine::Vec2 at, const engine::Color3B& colour) {
   engine::Label* label =
       createLabelWithTTF(text, Dialog::kDefaultFont, size, engine::Size(width, 0), align, engine::TextVAlign::Top);
-  if (label == nullptr || dialog.getBody() == nullptr) return label;
+  if (label == nullptr || dialog.getBody() == nullptr) return;
   label->setColor(colour);
   label->setAnchorPoint(anchor);
   label->setPosition(at);
   label->setTag(Dialog::kLeaderboardRowTag);
   dialog.getBody()->addChild(label, kTextZOrder);
-  return label;
 }
 
 float labelWidth(const std::string& text, float size) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -288,7 +289,8 @@ TEST_F(OnlineDialogs, MenuButtonsOpenTheirDialogs) {
 // Search, rules and the delete question
 
 TEST_F(OnlineDialogs, SearchWithANetworkAsksTheServiceOnce) {
-  withNetwork();
+  // State 0 is a network too: only a negative state means none.
+  java_.ints["getNetworkState"] = 0;
   Dialog* search = open(DLG_SEARCH_OPPONENT);
   ASSERT_NE(search, nullptr);
   const std::vector<TextPanel*> panels = bodyChildren<TextPanel>(search);
@@ -318,6 +320,19 @@ TEST_F(OnlineDialogs, MatchStartFromTheSearchOpensAnOnlineTable) {
   step(1);
   EXPECT_TRUE(Game::isMultiplayer);
   EXPECT_EQ(requestedScenes(), std::vector<SceneType>{SCENE_GAME});
+}
+
+TEST_F(PortraitOnlineDialogs, SearchPanelStandsInTheMiddleAboveTheBottomReserve) {
+  withNetwork();
+  Dialog* search = open(DLG_SEARCH_OPPONENT);
+  ASSERT_NE(search, nullptr);
+  ASSERT_EQ(bodyChildren<TextPanel>(search).size(), 1u);
+  const float banner = Dialog::getBottomBannerHeight();
+  ASSERT_GT(banner, 0) << "portrait keeps a reserve for the bottom buttons";
+  const float reserved = banner + getHeight(search->getBackButton());
+  const TextPanel* panel = bodyChildren<TextPanel>(search)[0];
+  EXPECT_NEAR(panel->getPositionY(), banner + 0.5f * (crect.size.height - reserved), 0.5f);
+  EXPECT_NEAR(panel->getPositionX(), crect.getMidX(), 0.5f);
 }
 
 struct TimerCase {
@@ -511,9 +526,26 @@ TEST_P(LeaderboardFont, RowsAndFrameFitTheBody) {
       EXPECT_NEAR(rows[r - 1].top - rows[r].top, pitch, 0.01f);
     }
   }
+  // The place column ends where the widest place (the lowest row's) fits with a margin of 30; the score column
+  // starts where the top score fits with the same margin before the frame's right edge.
+  const float width = 0.95f * crect.size.width;
+  if (!rows.empty()) {
+    auto measured = [size](const std::string& text) {
+      engine::Label* label = createLabelWithTTF(text, Dialog::kDefaultFont, size);
+      return label != nullptr ? getWidth(label) : -1.0f;
+    };
+    const float placeColumn = measured(std::to_string(shown) + ".") + 30;
+    const float scoreColumn = measured(std::to_string(5000 - 10)) + 30;
+    for (const Row& row : rows) {
+      ASSERT_EQ(row.labels.size(), 3u);
+      EXPECT_NEAR(getPosRight(row.labels[0]), crect.getMidX() - 0.5f * width + placeColumn, 0.01f) << row.text;
+      EXPECT_NEAR(getPosLeft(row.labels[2]), crect.getMidX() + 0.5f * width - scoreColumn, 0.01f) << row.text;
+      EXPECT_NEAR(getPosXmiddle(row.labels[1]), crect.getMidX(), 0.01f) << row.text;
+    }
+  }
   const engine::NineSliceSprite* frame = leaderboardFrame(board);
   ASSERT_NE(frame, nullptr);
-  EXPECT_NEAR(frame->getContentSize().width, 0.95f * crect.size.width, 0.01f);
+  EXPECT_NEAR(frame->getContentSize().width, width, 0.01f);
   EXPECT_NEAR(frame->getContentSize().height, pitch * (count + 1), 0.01f);
   // The rows are centred on the frame, half a pitch of margin above the first and below the last.
   if (!rows.empty()) {
@@ -677,6 +709,14 @@ TEST_F(OnlineDialogs, PreviousTournamentWithoutTheMenuIsKeptForLater) {
   EXPECT_TRUE(callsNamed("getLastTournament").empty());
 }
 
+TEST_F(OnlineDialogs, PreviousTournamentTiesKeepTheirDocumentOrder) {
+  onNativeGetLastTournament(tournament({{"c", "Cy", 2, 1}, {"a", "Ann", 1, 3}, {"b", "Bo", 1, 3}, {"d", "Di", 1, 3}}));
+  ASSERT_NE(MultiplayerGame::lastTournament, nullptr);
+  std::vector<std::string> names;
+  for (const NetworkLeader& leader : *MultiplayerGame::lastTournament) names.push_back(leader.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bo", "Di", "Cy"}));
+}
+
 TEST_F(OnlineDialogs, PreviousTournamentThatDoesNotParseStillOpensAnEmptyRanking) {
   Dialog* menu = open(DLG_MULTIPLAYER_MENU);
   ASSERT_NE(menu, nullptr);
@@ -749,22 +789,25 @@ struct RatingReportCase {
   const char* name;
   int we;
   int them;
+  int own;
   std::string rating;  // the setNewRating call
   int gain;
 };
 
 const RatingReportCase kReports[] = {
-    {"WinAgainstStronger", 510, 300, "setNewRating(-1, 1017, 1)", 17},
-    {"WinByOnePoint", 501, 500, "setNewRating(-1, 1017, 1)", 17},
-    {"DrawCountsAsLoss", 520, 520, "setNewRating(-1, 1004, 0)", -1},
-    {"Loss", 300, 510, "setNewRating(-1, 1004, 0)", -1},
+    {"WinAgainstStronger", 510, 300, 1000, "setNewRating(-1, 1017, 1)", 17},
+    {"WinByOnePoint", 501, 500, 1000, "setNewRating(-1, 1017, 1)", 17},
+    {"DrawCountsAsLoss", 520, 520, 1000, "setNewRating(-1, 1004, 0)", -1},
+    {"Loss", 300, 510, 1000, "setNewRating(-1, 1004, 0)", -1},
+    // A rating that cannot grow any more still shows the win, with nothing gained.
+    {"WinAtTheTopGainsNothing", 510, 300, INT_MAX, "setNewRating(-1, 2147483647, 1)", 0},
 };
 
 class OnlineGameOver : public OnlineDialogs, public testing::WithParamInterface<RatingReportCase> {};
 
 TEST_P(OnlineGameOver, ReportsTheRatingLeavesAndShowsTheGain) {
   const RatingReportCase& c = GetParam();
-  MultiplayerGame::myPlayer.rating = 1000;
+  MultiplayerGame::myPlayer.rating = c.own;
   MultiplayerGame::oppPlayer.rating = 1200;
   Game::isMultiplayer = true;
   Game::end_score_we = c.we;
