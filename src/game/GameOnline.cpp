@@ -100,15 +100,6 @@ bool handsAreFresh() {
 
 std::string ownName() { return MultiplayerGame::myPlayer.name; }
 
-// Asked once by the game-over dialog of an online game that ended by the scores.
-int onlineGameOverRatingGain() {
-  const bool won = Game::end_score_we > Game::end_score_them;
-  const int rating = MultiplayerGame::calculateRating(won ? 1 : 0);
-  systemMultiplayerSetNewRating(-1, rating, won ? 1 : 0);
-  systemMultiplayerLeaveGame();
-  return won ? rating - MultiplayerGame::myPlayer.rating : -1;
-}
-
 }  // namespace
 
 // The callbacks of the online service that reach the table.
@@ -147,8 +138,6 @@ void addTableOnlineCallbacks(OnlineCallbacks& callbacks) {
 // Creation
 
 void Game::initMultiplayer() {
-  // The game-over dialog of this match reports its result through the table's rating.
-  Dialog::onlineGameOverRatingGain = onlineGameOverRatingGain;
   systemLogEvent("StartMultiplayer", ownName(), isMultiplayerServer ? 1 : 0);
   waitingOpponents = true;
   opponentTime = 0;

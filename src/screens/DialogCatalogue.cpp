@@ -21,7 +21,8 @@
 #include "ui/NodeHelpers.h"
 #include "ui/TextPanel.h"
 
-int (*Dialog::onlineGameOverRatingGain)() = onlineGameOverRatingGain;
+// Qualified: inside the member's own definition the bare name would be the member itself, left null.
+int (*Dialog::onlineGameOverRatingGain)() = ::onlineGameOverRatingGain;
 
 using namespace dialoglayout;
 

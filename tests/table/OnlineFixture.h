@@ -8,6 +8,7 @@
 
 #include "game/GameOnline.h"
 #include "online/MultiplayerGame.h"
+#include "screens/OnlineDialogs.h"
 #include "support/core/FakeJava.h"
 #include "table/TableFixture.h"
 #include "ui/Dialog.h"
@@ -61,7 +62,7 @@ class OnlineFixture : public TableFixture {
     Game::multiplayerSave.clear();
     Game::multiplayerPauseStateStack.clear();
     MultiplayerGame::reset();
-    Dialog::onlineGameOverRatingGain = nullptr;
+    Dialog::onlineGameOverRatingGain = ::onlineGameOverRatingGain;
     TableFixture::TearDown();
   }
 

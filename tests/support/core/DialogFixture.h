@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "screens/OnlineDialogs.h"
 #include "support/core/AppFixture.h"
 #include "support/core/FakeJava.h"
 #include "ui/Dialog.h"
@@ -101,7 +102,7 @@ class DialogFixture : public apptest::LaunchedApp {
     LaunchedApp::TearDown();
     PauseDelegate::pauseVector.clear();
     Dialog::searchOpponentIsComputer = nullptr;
-    Dialog::onlineGameOverRatingGain = nullptr;
+    Dialog::onlineGameOverRatingGain = ::onlineGameOverRatingGain;
   }
 
   // Frames of dt seconds.
