@@ -23,6 +23,7 @@ struct Fixture {
     service.reset();
     store.reset();
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+    rmdir(path.substr(0, path.rfind('/')).c_str());
   }
   std::string path;
   std::unique_ptr<Store> store;
