@@ -192,6 +192,7 @@ const EndingCase kEndingCases[] = {
     {"LeavingWithoutResultGivesTheOtherTheWin", {"a:leave"}, 1000, 1012, "b", ""},
     {"VerdictWinnerReportLaterChangesNothing", {"b:gone", "a:result:1:1012"}, 1012, 1000, "a", ""},
     {"VerdictWinnerReportWithWrongRating", {"b:gone", "a:result:1:1013"}, 1012, 1000, "a", "rating corrected"},
+    {"LeaverReportingItsLossLaterIsNotCorrected", {"a:leave", "a:result:0:1000"}, 1000, 1012, "b", ""},
     {"LeavingAfterReportingIsNoVerdict", {"a:result:0:1000", "a:leave", "b:result:1:1012"}, 1000, 1012, "", ""},
     {"LostAfterTheOtherReportedDecidesWithoutTellingIt",
      {"a:result:0:1000", "b:gone"},
