@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
   const auto begin = Clock::now();
   for (int i = 0; i < devices; ++i) {
     auto d = std::make_unique<SimDevice>();
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "load-%04d", i);
     d->id = name;
     d->load = &load;
