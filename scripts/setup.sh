@@ -9,7 +9,7 @@ SPADES_PACKAGES=(
   cmake ninja-build g++ clang pkg-config clang-format clang-tidy
   libfreetype-dev libpng-dev libpugixml-dev libcjson-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libmosquitto-dev mosquitto
+  libsqlite3-dev libmosquitto-dev mosquitto python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless
   libmqtt-client-java libgoogle-gson-java libmosquitto-dev mosquitto

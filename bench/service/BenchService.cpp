@@ -23,6 +23,7 @@ struct Fixture {
     service.reset();
     store.reset();
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+    rmdir(path.substr(0, path.rfind('/')).c_str());
   }
   std::string path;
   std::unique_ptr<Store> store;
@@ -32,7 +33,7 @@ struct Fixture {
 std::string device(int i) { return "spades/up/dev-" + std::to_string(i % 1000); }
 
 // Two searches that pair: the second one writes the match and answers both devices.
-void BM_Pairing(benchmark::State& state) {
+void pairing(benchmark::State& state) {
   Fixture f;
   long long now = 1'000'000;
   int i = 0;
@@ -50,10 +51,10 @@ void BM_Pairing(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Pairing);
+BENCHMARK(pairing);
 
 // A whole match as the service sees it: two searches and two agreeing results.
-void BM_MatchWithResults(benchmark::State& state) {
+void matchWithResults(benchmark::State& state) {
   Fixture f;
   long long now = 1'000'000;
   int i = 0;
@@ -69,6 +70,6 @@ void BM_MatchWithResults(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MatchWithResults);
+BENCHMARK(matchWithResults);
 
 }  // namespace

@@ -266,11 +266,9 @@ void Service::pair(const std::string& dealer, const std::string& other, const Re
   tell(dealerAccount, otherAccount, true);
 }
 
-bool Service::removeWaiting(const std::string& id) {
+void Service::removeWaiting(const std::string& id) {
   const auto found = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.id == id; });
-  if (found == waiting_.end()) return false;
-  waiting_.erase(found);
-  return true;
+  if (found != waiting_.end()) waiting_.erase(found);
 }
 
 void Service::leave(const Request& request, std::vector<Outgoing>& out) {

@@ -60,7 +60,7 @@ class Service {
   void abandon(const Match& match, const std::string& leaver, const Request& request, std::vector<Outgoing>& out);
   void count(const Match& match, int dealerWin, int otherWin, const Request& request, std::vector<Outgoing>& out);
   void checkReportedRating(const Match& match, const Report& report, int win);
-  bool removeWaiting(const std::string& id);
+  void removeWaiting(const std::string& id);
 
   void sendAccount(const std::string& id, std::vector<Outgoing>& out);
   std::string accountDocument(const Account& account);

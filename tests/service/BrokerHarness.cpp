@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ ServiceProcess::ServiceProcess(const Broker& broker, const std::string& dataDir,
   if (pipe(out) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // A test run that dies or is killed takes its service with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     dup2(out[1], STDOUT_FILENO);
     const int log = open(logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     dup2(log, STDERR_FILENO);
@@ -121,7 +124,7 @@ Device::Device(const Broker& broker, const std::string& user, std::optional<std:
 
 Device::~Device() {
   mosquitto_disconnect(client_);
-  mosquitto_loop_stop(client_, true);
+  mosquitto_loop_stop(client_, false);
   mosquitto_destroy(client_);
 }
 
@@ -186,8 +189,9 @@ std::optional<std::string> Device::take(const std::string& topic, std::chrono::m
 }
 
 void Device::dropConnection() {
-  // Stop the network thread first, or it would reconnect at once.
-  mosquitto_loop_stop(client_, true);
+  // The network thread stays (cancelling it could leave the client's locks held) but waits an hour before it
+  // reconnects; the destructor's disconnect wakes it and ends it.
+  mosquitto_reconnect_delay_set(client_, 3600, 3600, false);
   const int fd = mosquitto_socket(client_);
   if (fd >= 0) shutdown(fd, SHUT_RDWR);
 }

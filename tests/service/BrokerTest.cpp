@@ -249,6 +249,21 @@ TEST_F(OnlineService, WrongPasswordIsRefusedAndNoPasswordIsShown) {
   EXPECT_EQ(service_->log().find(password), std::string::npos);
 }
 
+// The load tool's ledger against the service's ratings at a small scale: every match counted exactly once.
+TEST(OnlineLoad, EveryRatingMatchesTheLedgerOfThePlayedMatches) {
+  std::vector<std::string> users{"spades-service"};
+  for (int i = 0; i < 12; ++i) users.push_back((i < 10 ? "load-000" : "load-00") + std::to_string(i));
+  Broker broker(users);
+  ASSERT_NE(broker.port(), 0);
+  testsupport::TempDir data("service-load");
+  ServiceProcess service(broker, data.path(), {});
+  ASSERT_TRUE(service.ready());
+  const std::string command = std::string(SPADES_LOAD_PATH) + " --mqtt " + broker.address() + " --credentials-dir " +
+                              broker.dir() + "/credentials --devices 12 --matches 60 --seconds 60 >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(service.log().find("store error"), std::string::npos);
+}
+
 TEST(OnlineBrokerScript, StartsTheServiceAndStopsBoth) {
   Broker broker({"spades-service", "dev-a"});
   ASSERT_NE(broker.port(), 0);

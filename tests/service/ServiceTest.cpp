@@ -192,8 +192,14 @@ const EndingCase kEndingCases[] = {
     {"LeavingWithoutResultGivesTheOtherTheWin", {"a:leave"}, 1000, 1012, "b", ""},
     {"VerdictWinnerReportLaterChangesNothing", {"b:gone", "a:result:1:1012"}, 1012, 1000, "a", ""},
     {"VerdictWinnerReportWithWrongRating", {"b:gone", "a:result:1:1013"}, 1012, 1000, "a", "rating corrected"},
+    {"LeaverReportingItsLossLaterIsNotCorrected", {"a:leave", "a:result:0:1000"}, 1000, 1012, "b", ""},
     {"LeavingAfterReportingIsNoVerdict", {"a:result:0:1000", "a:leave", "b:result:1:1012"}, 1000, 1012, "", ""},
-    {"LostAfterTheOtherReportedDecidesWithoutTellingIt", {"a:result:0:1000", "b:gone"}, 1012, 1000, "", ""},
+    {"LostAfterTheOtherReportedDecidesWithoutTellingIt",
+     {"a:result:0:1000", "b:gone"},
+     1012,
+     1000,
+     "",
+     "rating corrected: dev-a reported 1000"},
     {"RepeatedReportsCountOnce",
      {"a:result:1:1012", "b:result:0:1000", "a:result:1:1012", "b:result:0:1000"},
      1012,
@@ -230,6 +236,9 @@ TEST_P(MatchEnding, CountsWhatTheServiceCanVouchFor) {
   EXPECT_EQ(verdictTo, c.verdictTo);
   if (*c.logPart != '\0') {
     EXPECT_TRUE(logged(c.logPart)) << c.logPart;
+  } else {
+    // A right report is never called wrong.
+    EXPECT_FALSE(logged("rating corrected"));
   }
   EXPECT_FALSE(logged("store error"));
 }
@@ -283,6 +292,7 @@ TEST_F(ServiceRules, MalformedRequestsChangeNothing) {
   for (const char* payload : payloads) {
     EXPECT_TRUE(send("dev-a", payload).empty()) << payload;
   }
+  EXPECT_TRUE(send("dev-a", R"({"op":"account","name":")" + std::string(5000, 'x') + "\"}").empty());
   EXPECT_TRUE(service_->handle("spades/up/dev-a/extra", R"({"op":"account"})", now_).empty());
   EXPECT_TRUE(service_->handle("spades/up/", R"({"op":"account"})", now_).empty());
   EXPECT_TRUE(service_->handle("spades/up/dev+a", R"({"op":"account"})", now_).empty());
@@ -338,7 +348,10 @@ TEST_F(ServiceRules, TournamentEndsWithRewardsAndDocuments) {
   play("dev-a", "dev-b");
   play("dev-c", "dev-d");
   play("dev-c", "dev-d");
-  const Doc current(to(send("dev-d", R"({"op":"leaderboard"})"), "dev-d", "leaderboard"));
+  const std::string board = to(send("dev-d", R"({"op":"leaderboard"})"), "dev-d", "leaderboard");
+  EXPECT_NE(board.find(R"({"id":"dev-c","name":"Player dev-c","image":"","score":24,"place":1})"), std::string::npos)
+      << board;
+  const Doc current(board);
   EXPECT_EQ(current.entries(), (std::vector<std::string>{"dev-c:24:1", "dev-a:12:2", "dev-b:0:3", "dev-d:0:4"}));
   EXPECT_EQ(current.number("tournament"), 1);
 
@@ -397,6 +410,13 @@ TEST_F(ServiceRules, LeaderboardShowsTheTopTenAndTheAskersNeighbours) {
   for (const std::string& e : board.entries()) places.push_back(e.substr(e.rfind(':') + 1));
   EXPECT_EQ(places, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "14", "15", "16"}));
   EXPECT_EQ(board.entries().back(), "loser:0:16");
+  // Placed 13th: two above and two below.
+  places.clear();
+  for (const std::string& e : Doc(to(send("p12", R"({"op":"leaderboard"})"), "p12", "leaderboard")).entries()) {
+    places.push_back(e.substr(e.rfind(':') + 1));
+  }
+  EXPECT_EQ(places, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14",
+                                              "15"}));
   // A player in the top ten sees just the top ten.
   EXPECT_EQ(Doc(to(send("p00", R"({"op":"leaderboard"})"), "p00", "leaderboard")).entries().size(), 10u);
 }

@@ -50,6 +50,7 @@ class Load;
 
 struct SimDevice {
   Load* load = nullptr;
+  int index = 0;
   std::string id;
   mosquitto* client = nullptr;
   Clock::time_point searchSent;
@@ -63,7 +64,8 @@ struct SimDevice {
 
 class Load {
  public:
-  Load(int matches, std::chrono::milliseconds matchTime) : wanted_(matches), matchTime_(matchTime) {}
+  Load(int devices, int matches, std::chrono::milliseconds matchTime)
+      : devices_(devices), wanted_(matches), matchTime_(matchTime) {}
 
   void onSubscribed(SimDevice& d) {
     {
@@ -71,6 +73,9 @@ class Load {
       if (d.subscribed) return;
       d.subscribed = true;
     }
+    // The first searches spread over one match's length, as devices that do not all start at the same
+    // instant; otherwise the first pairings measure one burst of every device at once.
+    std::this_thread::sleep_for(matchTime_ * d.index / devices_);
     search(d);
   }
 
@@ -237,6 +242,7 @@ class Load {
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  const int devices_;
   const int wanted_;
   const std::chrono::milliseconds matchTime_;
   int started_ = 0;
@@ -303,14 +309,15 @@ int main(int argc, char** argv) {
   const int port = std::atoi(address.substr(colon + 1).c_str());
 
   mosquitto_lib_init();
-  Load load(matches, std::chrono::milliseconds(matchMs));
+  Load load(devices, matches, std::chrono::milliseconds(matchMs));
   std::vector<std::unique_ptr<SimDevice>> sims;
   const auto begin = Clock::now();
   for (int i = 0; i < devices; ++i) {
     auto d = std::make_unique<SimDevice>();
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "load-%04d", i);
     d->id = name;
+    d->index = i;
     d->load = &load;
     std::ifstream in(credentialsDir + "/" + d->id);
     std::string user, password;
