@@ -592,9 +592,13 @@ void Game::showOnlineTimers() {
     turnTimeLabel->setVisible(overSheet);
     if (overSheet) turnTimeLabel->setString(GameApp::str(TEXT_TIME) + ": " + std::to_string(left));
   }
+  engine::Node* frame = getChildByTag(kTagBidFrame);
+  auto* bidTime = frame != nullptr ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagOnlineBidTime)) : nullptr;
+  if (bidTime != nullptr && ownRunning) bidTime->setString(GameApp::str(TEXT_TIME) + " " + std::to_string(left));
+  const bool ownShown = ownRunning && !overSheet && bidTime == nullptr;
   if (ownCountdownLabel != nullptr) {
-    ownCountdownLabel->setVisible(ownRunning && !overSheet);
-    if (ownRunning && !overSheet) ownCountdownLabel->setString(std::to_string(left));
+    ownCountdownLabel->setVisible(ownShown);
+    if (ownShown) ownCountdownLabel->setString(std::to_string(left));
   }
 }
 

@@ -350,7 +350,8 @@ void Game::autoButtonsStates() {
       setBackButton(true, 0);
       break;
     case 1:
-      setSelectButton(!(isMultiplayer && gstate.players[PLAYER_BOTTOM].bid > 0), 0);
+      // Online, a confirmed bid has gone to the other device: nothing is left to confirm until the next panel.
+      setSelectButton(!isMultiplayer || getChildByTag(kTagBidFrame) != nullptr, 0);
       setBackButton(true, 0);
       break;
     case 2:

@@ -418,9 +418,17 @@ TEST_F(OnlineTable, TheCountdownsShowWhoseClockRuns) {
   ASSERT_NE(own, nullptr);
   ASSERT_NE(opponent, nullptr);
   ASSERT_NE(table->getTurnTimerBar(), nullptr);
+  auto bidTime = [&]() -> std::string {
+    engine::Node* frame = table->getChildByTag(Game::kTagBidFrame);
+    auto* label =
+        frame != nullptr ? dynamic_cast<engine::Label*>(frame->getChildByTag(Game::kTagOnlineBidTime)) : nullptr;
+    return label != nullptr ? label->getString() : "<none>";
+  };
+  EXPECT_EQ(bidTime(), GameApp::str(TEXT_TIME) + " 30");
+  // While bidding the time left stands in the bid panel.
   frames(10 * 60 + 30);
-  EXPECT_TRUE(own->isVisible());
-  EXPECT_EQ(own->getString(), "19");
+  EXPECT_EQ(bidTime(), GameApp::str(TEXT_TIME) + " 19");
+  EXPECT_FALSE(own->isVisible());
   EXPECT_FALSE(opponent->isVisible());
   EXPECT_FALSE(table->getTurnTimerBar()->isVisible()) << "the bar itself never shows";
 
@@ -430,10 +438,33 @@ TEST_F(OnlineTable, TheCountdownsShowWhoseClockRuns) {
   EXPECT_TRUE(opponent->isVisible());
   EXPECT_EQ(opponent->getString(), "24");
 
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  frames(3 * 60);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FALSE(opponent->isVisible());
+  EXPECT_EQ(own->getString(), std::to_string(static_cast<int>(30 - table->getTurnTime())));
+
   onNativeSetMultiplayerGameState(2);
   frames(2);
   EXPECT_FALSE(own->isVisible());
   EXPECT_FALSE(opponent->isVisible());
+}
+
+TEST_F(OnlineTable, AConfirmedBidIsSentOnce) {
+  Game* table = launchOnline("");
+  sent();
+  // A Nil asks first, then goes; the button is gone and a second confirmation sends nothing.
+  table->command(CMD_SELECT, nullptr);
+  ASSERT_EQ(g().step, 2);
+  table->command(CMD_SELECT, nullptr);
+  EXPECT_EQ(sent(), std::vector<std::string>{"5 4 1 4"});
+  EXPECT_FALSE(table->getSelectButton()->isVisible());
+  table->command(CMD_SELECT, nullptr);
+  frames(40 * 60);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
 }
 
 struct SeatNameCase {
