@@ -448,7 +448,8 @@ void Game::restoreMultiplayerTable(bool bidPanelOpen) {
     activateCards();
     updateCardsOnTable();
     moveCardsCheck(false);
-    if (waitingOpponents) enableCards(false);
+    // As the table's start does: the menu rests while others play, the card on the table stays there.
+    if (waitingOpponents && cardsMenu != nullptr) cardsMenu->setEnabled(false);
   }
   if (g.step == 5) showGameResults();
   if (g.step == 3) showOnlinePanel(TEXT_LEAVE_ONLINE_QUESTION, std::string(), kTagExitOnline);

@@ -107,6 +107,9 @@ TEST_F(OnlineTable, BidsAndCardsFromThePeerAreAppliedInTurn) {
   const int topBid = Game::computeBid(PLAYER_TOP);
   onNativeSetMultiplayerState(move(5, 2, 5));
   EXPECT_EQ(g().players[PLAYER_LEFT].bid, 4);
+  auto* leftBid = dynamic_cast<engine::Label*>(table->getPlayerNode(PLAYER_LEFT)->getChildByTag(Game::kTagSeatBid));
+  ASSERT_NE(leftBid, nullptr);
+  EXPECT_EQ(leftBid->getString(), GameApp::str(TEXT_BID) + " 4") << "the peer's bid is shown";
   EXPECT_EQ(g().players[PLAYER_TOP].bid, topBid);
   EXPECT_EQ(sent(), std::vector<std::string>{"5 2 " + std::to_string(topBid + 1) + " 4"});
   EXPECT_EQ(g().step, 1) << "the peer's human has not bid yet";
@@ -183,6 +186,7 @@ struct LaterDealCase {
 const LaterDealCase kLaterDeals[] = {
     // The server's top seat's bid travels with the deal; our bottom seat follows it.
     {"ServerTopOpensWithItsBid", PLAYER_TOP, move(5, 2, 4), PLAYER_RIGHT, true, false},
+    {"ServerTopOpensWithThirteen", PLAYER_TOP, move(5, 2, 14), PLAYER_RIGHT, true, false},
     {"ServerBottomOpens", PLAYER_BOTTOM, "", PLAYER_LEFT, false, false},
     // The server's left seat is our top, asked to bid first.
     {"ServerLeftIsAskedToBid", PLAYER_LEFT, std::string{7, 1}, PLAYER_TOP, false, true},
@@ -203,7 +207,7 @@ TEST_P(OnlineLaterDeal, TheDealSetsTheHandsTheOpenerAndItsOpening) {
     EXPECT_EQ(handOf(Game::getNextPlayer(PlayerType(seat))), hands[seat]) << "server seat " << seat;
   EXPECT_EQ(g().turn, c.localTurn);
   if (c.opener == PLAYER_TOP) {
-    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 3);
+    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, static_cast<int>(c.tail[2]) - 1);
   }
   EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame) != nullptr, c.panelOpens);
   EXPECT_EQ(g().step, c.panelOpens ? 1 : 0);
@@ -300,6 +304,11 @@ TEST_F(OnlineTable, TheQuestionOpenedDuringASweepCountsTheTrickOnce) {
 }
 
 TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
+  std::vector<std::string> events;
+  setLogEventObserver([&](const std::string& name, const std::string& text1, const std::string& text2, int) {
+    if (name.rfind("Multiplayer", 0) == 0) events.push_back(name + "/" + text1 + "/" + text2);
+  });
+  MultiplayerGame::myPlayer.name = "Ann";
   Game* table = launchOnline("");
   MultiplayerGame::myPlayer.rating = 1500;
   MultiplayerGame::oppPlayer.rating = 1600;
@@ -322,6 +331,8 @@ TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   EXPECT_EQ(callsNamed("setNewRating"),
             std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
   EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  setLogEventObserver({});
+  EXPECT_EQ(events, std::vector<std::string>{"MultiplayerWin/Ann/0"});
 
   // The match is decided: a second verdict and the peer's moves change nothing.
   const GameState decided = record();
@@ -361,6 +372,10 @@ TEST_P(OnlineLeave, TheSingleGameSavedBeforeTheMatchIsOfferedAgain) {
 
   Game* table = openOnline("");
   ASSERT_TRUE(Game::isMultiplayer);
+  // The match starts from nothing of the single game.
+  EXPECT_EQ(g().round, 0);
+  EXPECT_TRUE(g().history.empty());
+  EXPECT_EQ(g().score_we + g().score_them, 0);
   bidOnline(table, 1);
   onNativeSetMultiplayerState(move(5, 2, 2));
   frames(10);
@@ -715,6 +730,82 @@ TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, OnlineResize, testing::ValuesIn(kResizes), testsupport::ParamName());
+
+struct ServerRoundCase {
+  const char* name;
+  int round;  // the round that begins
+  size_t length;
+  std::string tail;  // after the opener's character; the top seat's bid is filled in
+  bool panelOpens;
+};
+
+const ServerRoundCase kServerRounds[] = {
+    {"LeftOpens", 1, 107, std::string{7, 1}, false},
+    {"TopOpensWithItsBid", 2, 108, std::string{5, 2, 0}, false},
+    {"RightOpens", 3, 107, std::string{7, 3}, false},
+    {"BottomOpens", 4, 105, "", true},
+};
+
+class OnlineServerRound : public OnlineTable, public testing::WithParamInterface<ServerRoundCase> {};
+
+TEST_P(OnlineServerRound, TheDealCarriesTheOpenerAndItsOpening) {
+  const ServerRoundCase& c = GetParam();
+  Game* table = launchOnline("");
+  bidOnline(table, 1);
+  g().round = c.round - 1;
+  Game::resetNewRound();
+  const std::vector<std::string> out = sent();
+  ASSERT_EQ(out.back(), "deal " + std::to_string(c.length));
+  Hands ours;
+  for (int seat = 0; seat < kSeats; ++seat) ours[seat] = handOf(PlayerType(seat));
+  std::string tail = c.tail;
+  if (tail.size() == 3) tail[2] = static_cast<char>(g().players[PLAYER_TOP].bid + 1);
+  EXPECT_EQ(lastDeal_, handsText(ours) + static_cast<char>(g().turn + 1) + tail);
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame) != nullptr, c.panelOpens);
+  EXPECT_EQ(table->isWaitingOpponents(), !c.panelOpens);
+  // The peer's answer to the opening is taken.
+  if (g().turn == PLAYER_LEFT) {
+    onNativeSetMultiplayerState(move(5, 2, 3));
+    EXPECT_EQ(g().players[PLAYER_LEFT].bid, 2);
+  } else if (g().turn != PLAYER_BOTTOM) {
+    onNativeSetMultiplayerState(move(5, 4, 3));
+    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, OnlineServerRound, testing::ValuesIn(kServerRounds), testsupport::ParamName());
+
+TEST_F(OnlineTable, ABidRequestLeavesAnOpenPanelAlone) {
+  Game* table = launchOnline("");
+  table->command(CMD_BID_UP, nullptr);
+  table->command(CMD_BID_UP, nullptr);
+  ASSERT_EQ(g().players[PLAYER_BOTTOM].bid, 2);
+  onNativeSetMultiplayerState(move(7, 1, 1));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 2);
+  EXPECT_TRUE(sent().size() == 1) << "only the deal went out";
+}
+
+TEST_F(OnlineTable, TheRebuildDuringPlayPutsTheTableCardsBack) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  const int ours = Game::chooseCard(PLAYER_BOTTOM);
+  tap(g().players[PLAYER_BOTTOM].hand[ours].node);
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_LEFT && idle(table); }));
+  const int left = Game::chooseCard(PLAYER_LEFT);
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_RIGHT && idle(table); }));
+  host_->resizeFrame(1080, 1920);
+  frames(2);
+  EXPECT_EQ(g().step, 4);
+  for (PlayerType seat : {PLAYER_BOTTOM, PLAYER_LEFT, PLAYER_TOP}) {
+    const CardState& c = g().players[seat].hand[g().players[seat].card_id];
+    EXPECT_NE(c.node, nullptr) << "seat " << seat;
+    EXPECT_EQ(c.position, Game::getPositionCard(seat)) << "seat " << seat;
+  }
+  // The trick goes on from the peer's last seat.
+  onNativeSetMultiplayerState(move(6, 4, Game::chooseCard(PLAYER_RIGHT) + 1));
+  EXPECT_TRUE(until([&] { return g().history.size() == 1 && idle(table); }));
+}
 
 TEST_F(OnlineTable, MessagesBeforeTheTableAreKeptForIt) {
   launchAt({1920, 1080});
