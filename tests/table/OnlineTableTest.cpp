@@ -303,6 +303,22 @@ TEST_F(OnlineTable, TheQuestionOpenedDuringASweepCountsTheTrickOnce) {
   EXPECT_EQ(g().turn_counter, 0);
 }
 
+TEST_F(OnlineTable, ARoundThatEndsUnderTheQuestionShowsItsResultsWhenItCloses) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(playOnlineUntil(table, [&] {
+    return g().players[PLAYER_BOTTOM].hand.size() == 1 && g().turn_counter == kSeats && table->isAnimating();
+  }));
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 3);
+  frames(120);
+  EXPECT_EQ(g().step, 3) << "the question stays open over the round's end";
+  EXPECT_EQ(table->getChildByTag(Game::kTagResults), nullptr);
+  table->command(CMD_BACK, nullptr);
+  EXPECT_EQ(g().step, 5);
+  frames(2);
+  EXPECT_NE(table->getChildByTag(Game::kTagResults), nullptr);
+}
+
 TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   std::vector<std::string> events;
   setLogEventObserver([&](const std::string& name, const std::string& text1, const std::string& text2, int) {
@@ -353,22 +369,30 @@ TEST_F(OnlineTable, ALostVerdictReportsNoRating) {
 struct LeaveCase {
   const char* name;
   bool byVerdict;
+  bool singleGameBefore;
 };
 
-const LeaveCase kLeaves[] = {{"ByTheQuestion", false}, {"AfterTheVerdict", true}};
+const LeaveCase kLeaves[] = {
+    {"ByTheQuestion", false, true},
+    {"AfterTheVerdict", true, true},
+    {"ByTheQuestionWithNoGameBefore", false, false},
+};
 
 class OnlineLeave : public OnlineTable, public testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(OnlineLeave, TheSingleGameSavedBeforeTheMatchIsOfferedAgain) {
   launchAt({1920, 1080});
   Game::saveReset();
-  Game* single = openTable();
-  bidOne(single);
-  ASSERT_TRUE(playUntil(single, [&] { return g().history.size() == 2 && !single->isAnimating(); }));
-  single->command(CMD_BACK, nullptr);
-  frames(3);
-  ASSERT_TRUE(reloadSaved());
-  const GameState saved = record();
+  GameState saved;
+  if (GetParam().singleGameBefore) {
+    Game* single = openTable();
+    bidOne(single);
+    ASSERT_TRUE(playUntil(single, [&] { return g().history.size() == 2 && !single->isAnimating(); }));
+    single->command(CMD_BACK, nullptr);
+    frames(3);
+    ASSERT_TRUE(reloadSaved());
+    saved = record();
+  }
 
   Game* table = openOnline("");
   ASSERT_TRUE(Game::isMultiplayer);
@@ -389,6 +413,10 @@ TEST_P(OnlineLeave, TheSingleGameSavedBeforeTheMatchIsOfferedAgain) {
   table->command(CMD_SELECT, nullptr);
   frames(3);
   EXPECT_FALSE(Game::isMultiplayer);
+  if (!GetParam().singleGameBefore) {
+    EXPECT_FALSE(Game::saveIsExist()) << "the match itself is never offered to continue";
+    return;
+  }
   ASSERT_TRUE(Game::saveIsExist());
   EXPECT_EQ(record(), saved);
   // What the store writes after the match is the single game again.
@@ -691,18 +719,22 @@ struct ResizeCase {
   const char* name;
   int step;  // where the rebuild finds the game
   int tag;   // the panel that must stand again afterwards
+  int stepAfter;
 };
 
 const ResizeCase kResizes[] = {
-    {"BidPanel", 1, Game::kTagBidFrame},
-    {"LeaveQuestion", 3, Game::kTagExitOnline},
-    {"Verdict", 6, Game::kTagOnlineState},
+    {"BidPanel", 1, Game::kTagBidFrame, 1},
+    // The panel comes back at its Nil value, without the question.
+    {"NilQuestion", 2, Game::kTagBidFrame, 1},
+    {"LeaveQuestion", 3, Game::kTagExitOnline, 3},
+    {"Verdict", 6, Game::kTagOnlineState, 6},
 };
 
 class OnlineResize : public OnlineTable, public testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
   Game* table = launchOnline("");
+  if (GetParam().step == 2) table->command(CMD_SELECT, nullptr);
   if (GetParam().step == 3) table->command(CMD_BACK, nullptr);
   if (GetParam().step == 6) onNativeSetMultiplayerGameState(2);
   ASSERT_EQ(g().step, GetParam().step);
@@ -714,7 +746,7 @@ TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
   }
   host_->resizeFrame(1080, 1920);
   frames(2);
-  EXPECT_EQ(g().step, GetParam().step);
+  EXPECT_EQ(g().step, GetParam().stepAfter);
   EXPECT_NE(table->getChildByTag(GetParam().tag), nullptr);
   for (const CardState& c : g().players[PLAYER_BOTTOM].hand) EXPECT_NE(c.node, nullptr);
   for (int seat = 0; seat < kSeats; ++seat) {
@@ -722,7 +754,7 @@ TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
     EXPECT_EQ(g().players[seat].bid, bids[seat]);
   }
   // The match goes on after the rebuild.
-  if (GetParam().step == 1) {
+  if (GetParam().stepAfter == 1) {
     sent();
     bidOnline(table, 1);
     EXPECT_EQ(sent(), std::vector<std::string>{"5 4 2 4"});
