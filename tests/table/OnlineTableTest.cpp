@@ -246,6 +246,20 @@ TEST_F(OnlineTable, MessagesDuringTheRoundsResultsAreAppliedWhenTheNextRoundStar
   EXPECT_EQ(out[0], "5 2 " + std::to_string(g().players[PLAYER_TOP].bid + 1) + " 1");
 }
 
+TEST_F(OnlineTable, MessagesThatArriveWhileTheTableIsBusyAreAppliedInTheirOrder) {
+  Game* table = clientAtSecondRound();
+  const Hands next = shuffledHands(6);
+  // The table's own advance is due on the next frame: what arrives now waits for it.
+  table->requestThink();
+  onNativeSetMultiplayerState(handsText(next) + static_cast<char>(PLAYER_BOTTOM + 1));
+  onNativeSetMultiplayerState(move(5, 4, 3));
+  EXPECT_EQ(table->getRetryCount(), 2u);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, -1);
+  ASSERT_TRUE(until([&] { return table->getRetryCount() == 0; }));
+  EXPECT_EQ(handOf(PLAYER_LEFT), next[PLAYER_BOTTOM]);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 2) << "the bid after its deal, not lost behind it";
+}
+
 TEST_F(OnlineTable, BackOpensAndClosesTheLeaveQuestionAndRestoresTheStep) {
   Game* table = launchOnline("");
   ASSERT_EQ(g().step, 1);
