@@ -417,6 +417,8 @@ void Game::showResizeCover() {
 void Game::doResize() {
   resizing = true;
   const bool bidPanelOpen = getChildByTag(kTagBidFrame) != nullptr;
+  // Before tableNode goes: one of the timer texts lives in it.
+  removeOnlineTimers();
   removeChildByTag(kTagResizeCover);
   if (historyShown) pushScroll();
   removeCardsAll();
@@ -429,7 +431,6 @@ void Game::doResize() {
   }
   if (cardsMenu != nullptr) cardsMenu->removeFromParent();
   cardsMenu = nullptr;
-  removeOnlineTimers();
   backButton = selectButton = scrollButton = historyPrev = historyNext = nullptr;
 
   initUI();
