@@ -22,6 +22,7 @@
 #include "engine/Files.h"
 #include "game/GameOnline.h"
 #include "platform/PlatformNatives.h"
+#include "screens/OnlineDialogs.h"
 #include "storage/Profile.h"
 
 namespace desktop {
@@ -173,6 +174,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
   auto app = std::make_unique<GameApp>();
   OnlineCallbacks online;
   addTableOnlineCallbacks(online);
+  addOnlineAccountCallbacks(online);
   setOnlineCallbacks(std::move(online));
   // A window grows and shrinks without turning; each new size is laid out.
   if (!options.headless) app->setLayoutOnEverySizeChange(true);

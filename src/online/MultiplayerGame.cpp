@@ -11,9 +11,9 @@
 
 MyPlayer MultiplayerGame::myPlayer;
 MyPlayer MultiplayerGame::oppPlayer;
-int32_t MultiplayerGame::last_tournament_id = -1;
-int32_t MultiplayerGame::tournament_id = -1;
-int32_t MultiplayerGame::reward = -1;
+int32_t MultiplayerGame::last_tournament_id = MultiplayerGame::kNone;
+int32_t MultiplayerGame::tournament_id = MultiplayerGame::kNone;
+int32_t MultiplayerGame::reward = MultiplayerGame::kNone;
 std::unique_ptr<NetworkLeaderList> MultiplayerGame::lastTournament;
 
 namespace {
@@ -71,10 +71,10 @@ bool MyPlayer::parse(std::string_view text) {
   if (!doc) return false;
   const engine::JsonItem root = doc->root();
   *this = readPlayer(root);
-  MultiplayerGame::last_tournament_id = intField(root, "last_tournament_id", -1);
+  MultiplayerGame::last_tournament_id = intField(root, "last_tournament_id", MultiplayerGame::kNone);
   // The service spells the current tournament's key this way.
-  MultiplayerGame::tournament_id = intField(root, "turnamentId", -1);
-  MultiplayerGame::reward = intField(root, "reward", -1);
+  MultiplayerGame::tournament_id = intField(root, "turnamentId", MultiplayerGame::kNone);
+  MultiplayerGame::reward = intField(root, "reward", MultiplayerGame::kNone);
   return true;
 }
 
@@ -106,8 +106,26 @@ bool NetworkLeaderList::fromTournamentJson(std::string_view text) {
   return true;
 }
 
+void NetworkLeaderList::placesFollowScores() {
+  std::stable_sort(begin(), end(), [](const NetworkLeader& a, const NetworkLeader& b) { return a.place > b.place; });
+  std::vector<int32_t> places;
+  places.reserve(size());
+  for (const NetworkLeader& leader : *this) places.push_back(leader.place);
+  std::stable_sort(begin(), end(), [](const NetworkLeader& a, const NetworkLeader& b) { return a.score < b.score; });
+  for (size_t i = 0; i < size(); ++i) (*this)[i].place = places[i];
+}
+
+int NetworkLeaderList::cutGapRow() {
+  const auto count = static_cast<int>(size());
+  if (count <= kRowsAfterGap) return -1;
+  const int k = count - kRowsAfterGap;
+  if ((*this)[static_cast<size_t>(k)].place == kPlaceAfterTopTen) return -1;
+  erase(begin() + k, begin() + k + kGapLength);
+  return k;
+}
+
 int MultiplayerGame::calculateRating(int result, int own, int opp) {
-  static constexpr std::array<int64_t, 8> kThresholds = {33, 78, 125, 177, 238, 315, 429, 720};
+  static constexpr auto kThresholds = std::to_array<int64_t>({33, 78, 125, 177, 238, 315, 429, 720});
   // Ratings are outside input; the difference and the sum are taken wide so no value can overflow.
   const int64_t difference = std::llabs(static_cast<int64_t>(opp) - own);
   const auto found = std::find_if(kThresholds.begin(), kThresholds.end(),
@@ -138,9 +156,9 @@ std::string MultiplayerGame::shortName2(std::string_view text, int n) { return u
 void MultiplayerGame::reset() {
   myPlayer = MyPlayer();
   oppPlayer = MyPlayer();
-  last_tournament_id = -1;
-  tournament_id = -1;
-  reward = -1;
+  last_tournament_id = kNone;
+  tournament_id = kNone;
+  reward = kNone;
   lastTournament.reset();
 }
 

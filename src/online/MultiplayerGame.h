@@ -40,10 +40,24 @@ class NetworkLeaderList : public std::vector<NetworkLeader> {
   // Empties the list, then appends one entry per element of the document's first member (an array).
   // False, with the list left empty, when the text does not parse or its first member is not an array.
   bool fromTournamentJson(std::string_view text);
+
+  // The leaderboard's order: lowest score first, the service's places handed out again so that the highest
+  // score gets the smallest place, whatever order and places the document had.
+  void placesFollowScores();
+  // Between the top ten and the own neighbourhood (the last kRowsAfterGap entries of a list in score order),
+  // unless they meet at place 11: removes three entries and answers the index of the gap row; else -1.
+  int cutGapRow();
+
+  static constexpr int kRowsAfterGap = 11;
+  static constexpr int32_t kPlaceAfterTopTen = 11;
+  static constexpr int kGapLength = 3;
 };
 
 class MultiplayerGame {
  public:
+  // What the tournament numbers and the reward are until the service gives them.
+  static constexpr int32_t kNone = -1;
+
   static MyPlayer myPlayer;
   static MyPlayer oppPlayer;
   static int32_t last_tournament_id;

@@ -11,6 +11,8 @@
 #include "engine/NineSliceSprite.h"
 #include "game/Game.h"
 #include "platform/PlatformCalls.h"
+#include "screens/DialogLayout.h"
+#include "screens/OnlineDialogs.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
@@ -19,7 +21,9 @@
 #include "ui/NodeHelpers.h"
 #include "ui/TextPanel.h"
 
-int (*Dialog::onlineGameOverRatingGain)() = nullptr;
+int (*Dialog::onlineGameOverRatingGain)() = onlineGameOverRatingGain;
+
+using namespace dialoglayout;
 
 namespace {
 
@@ -32,103 +36,6 @@ constexpr const char* kMarkedPicture = "panel_menu.png";
 constexpr const char* kRowFont = "fonts/Anton-Regular.ttf";
 constexpr const char* kNoScoreRow = "-----";
 constexpr size_t kBestRows = 9;
-constexpr int kFrameZOrder = 1;
-constexpr int kTextZOrder = 2;
-constexpr float kPortraitPanelTextHeight = 70;
-
-const engine::Color3B kWhite{255, 255, 255};
-const engine::Color3B kRed{255, 0, 0};
-
-// Where a dialog's body goes: above the bottom buttons and below the title plate.
-struct BodyArea {
-  float bottom;  // B: the bottom reserve
-  float title;   // T: the title reserve
-  float height;  // H = crect height - (B + T)
-  engine::Vec2 centre;
-};
-
-float inset() { return app != nullptr ? app->bottomInset : 0.0f; }
-
-// Without a bottom reserve (a landscape phone without a banner) the title plate counts for nothing either.
-BodyArea bodyArea(const Dialog& dialog) {
-  BodyArea area{};
-  const float banner = Dialog::getBottomBannerHeight();
-  if (banner != 0) {
-    area.bottom = banner;
-    area.title = getHeight(dialog.getTitlePlate());
-  }
-  area.height = crect.size.height - (area.bottom + area.title);
-  area.centre = engine::Vec2(crect.getMidX(), area.bottom + 0.5f * area.height + inset());
-  return area;
-}
-
-// The text literally, or the string of the id; a string table entry is filled at its first "%s" or "%d" only,
-// so a damaged table can at worst show the placeholder, never read past the arguments.
-std::string filled(int textId, std::initializer_list<std::string> values) {
-  std::string text = GameApp::str(textId);
-  for (const std::string& value : values) {
-    const size_t s = text.find("%s");
-    const size_t d = text.find("%d");
-    const size_t at = std::min(s, d);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, value);
-  }
-  return text;
-}
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return text;
-}
-
-struct ColumnButton {
-  int textId;
-  CommandType command;
-};
-
-// Main buttons stacked in the body, top to bottom in the given order.
-std::vector<MenuItemImageZoom2*> addButtonColumn(Dialog& dialog, std::initializer_list<ColumnButton> buttons) {
-  const BodyArea area = bodyArea(dialog);
-  std::vector<MenuItemImageZoom2*> items;
-  std::vector<engine::Node*> nodes;
-  for (const ColumnButton& button : buttons) {
-    MenuItemImageZoom2* item =
-        Dialog::createButtonMain(button.textId, std::string(), dialog.getMenuCallback(), button.command);
-    if (item == nullptr) continue;
-    if (dialog.getLayerMenu() != nullptr) dialog.getLayerMenu()->addChild(item);
-    items.push_back(item);
-    nodes.push_back(item);
-  }
-  centerButtons(nodes, srect.size.height - (area.bottom + area.title), area.bottom);
-  return items;
-}
-
-// A panel of the body's width and most of its height, scrolled when the text is longer.
-TextPanel* addStandardTextPanel(Dialog& dialog, int textId, const std::string& text) {
-  const BodyArea area = bodyArea(dialog);
-  const float height = (isLandscape ? 0.62f : 0.72f) * crect.size.height;
-  TextPanel* panel = TextPanel::create(textId, text, 0.95f * crect.size.width, height);
-  if (panel == nullptr || dialog.getBody() == nullptr) return panel;
-  if (!isLandscape) panel->setTextHeight(kPortraitPanelTextHeight);
-  fitNodeSizeLimit(panel, 0, 0.9f * area.height, false, true, false);
-  panel->setPosition(area.centre);
-  dialog.getBody()->addChild(panel);
-  return panel;
-}
-
-// A nine-slice frame centred at the point, under the texts drawn on it.
-engine::NineSliceSprite* addFrame(Dialog& dialog, engine::Vec2 at) {
-  engine::NineSliceSprite* frame = Dialog::createFrame(0, 0);
-  if (frame == nullptr || dialog.getBody() == nullptr) return frame;
-  frame->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  frame->setPosition(at);
-  dialog.getBody()->addChild(frame, kFrameZOrder);
-  return frame;
-}
 
 }  // namespace
 

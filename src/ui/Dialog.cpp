@@ -321,12 +321,10 @@ void Dialog::new_game_reset() {
   startScene(SCENE_GAME);
 }
 
-// Bodies of the online kinds: filled in by the online game.
-
-void Dialog::init_dlg_search_opponent() {}
-void Dialog::init_dlg_multiplayer() {}
-void Dialog::init_dlg_multiplayer_rules() {}
-void Dialog::init_dlg_multiplayer_leaderboard() {}
-void Dialog::init_dlg_multiplayer_delete_account() {}
-void Dialog::init_dlg_multiplayer_reward() {}
-void Dialog::updateMultiplayerAccount() {}
+Dialog* Dialog::findNewestDialog(DialogType kind) {
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    auto* dialog = dynamic_cast<Dialog*>(*it);
+    if (dialog != nullptr && dialog->kind == kind && dialog->visible) return dialog;
+  }
+  return nullptr;
+}

@@ -73,6 +73,11 @@ class Dialog : public Layer1 {
   static constexpr float kRemoveDelaySeconds = 0.05f;
   static constexpr const char* kDefaultFont = "fonts/Anton-Regular.ttf";
   static constexpr const char* kCardFont = "fonts/FreeSansBold.otf";
+  // The online menu's account panel and the leaderboard's placeholder, found again by these tags.
+  static constexpr int kAccountPanelTag = 1012;
+  static constexpr int kLeaderboardPlaceholderTag = 1015;
+  // Everything the leaderboard draws, so that a newer document replaces an older one.
+  static constexpr int kLeaderboardRowTag = 1016;
 
   // Opening (Dialog.cpp)
   // Creates the dialog with the layer as delegate, adds it to the layer and shows it; null when it cannot be made.
@@ -101,6 +106,10 @@ class Dialog : public Layer1 {
   void updateButton(CommandType type);
   // Forgets the saved game, saves the scores store and opens a fresh table.
   void new_game_reset();
+  // The newest visible dialog of the kind in the layer registry; null when none is open.
+  static Dialog* findNewestDialog(DialogType kind);
+  // Draws the current tournament's document in place of the placeholder (screens/OnlineDialogs.cpp).
+  void setMultiplayerLeaderboard(const std::string& text);
 
   CommandDelegate* getDelegate() const { return delegate; }
   int getParam() const { return param; }
@@ -113,8 +122,8 @@ class Dialog : public Layer1 {
   // computer player (the match is then started). Set by the online game; unset means a person.
   static bool (*searchOpponentIsComputer)();
   // Asked once by the game-over dialog after an online game: sends the new rating to the platform, leaves the
-  // match and answers the rating gain of a win, or -1 after a loss or a draw. Set by the online game; unset, an
-  // online game ends as a single one does.
+  // match and answers the rating gain of a win, or -1 after a loss or a draw. The online dialogs' report unless a
+  // test puts its own; unset, an online game ends as a single one does.
   static int (*onlineGameOverRatingGain)();
 
   // Factories (DialogFactories.cpp); all return autoreleased objects, null when the engine cannot make them.
@@ -164,8 +173,8 @@ class Dialog : public Layer1 {
   bool init(CommandDelegate* opener, const std::string& name, DialogType type, int value);
   void initUI();
 
-  // Bodies of the kinds: the single-player ones in screens/DialogCatalogue.cpp, the online ones with the
-  // online game; until it fills them an online kind shows the page, its title plate and its back button only.
+  // Bodies of the kinds: the single-player ones in screens/DialogCatalogue.cpp, the online ones in
+  // screens/OnlineDialogs.cpp.
   void init_dlg_instructions();
   void init_dlg_best_results();
   void init_dlg_options();
@@ -182,7 +191,7 @@ class Dialog : public Layer1 {
   void init_dlg_multiplayer_delete_account();
   void init_dlg_multiplayer_reward();
   void init_dlg_no_connection();
-  // The online menu's account panel after PROC_ACCOUNT.
+  // The online menu's account panel after PROC_ACCOUNT, then the tournament reward check.
   void updateMultiplayerAccount();
 
   CommandDelegate* delegate = nullptr;
@@ -216,4 +225,6 @@ class Dialog : public Layer1 {
   // The game-over dialog's online result, settled when it first opens so that a rebuild sends nothing again.
   bool onlineResultSent = false;
   int onlineRatingGain = -1;
+  // The search dialog asks the service once; a rebuild after a rotation must not start a second search.
+  bool onlineSearchStarted = false;
 };

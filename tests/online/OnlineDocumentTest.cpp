@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "online/MultiplayerGame.h"
 #include "support/ParamName.h"
@@ -86,6 +87,22 @@ TEST_F(OnlineDocument, OpponentDocumentLeavesTournamentNumbersAlone) {
   EXPECT_EQ(MultiplayerGame::reward, 5);
   EXPECT_EQ(MultiplayerGame::last_tournament_id, 6);
   EXPECT_EQ(MultiplayerGame::tournament_id, 7);
+}
+
+TEST(MultiplayerGameReset, BringsEveryStaticBack) {
+  MultiplayerGame::myPlayer = {"a", "Ann", 1, 2};
+  MultiplayerGame::oppPlayer = {"b", "Bo", 3, 4};
+  MultiplayerGame::last_tournament_id = 5;
+  MultiplayerGame::tournament_id = 6;
+  MultiplayerGame::reward = 7;
+  MultiplayerGame::lastTournament = std::make_unique<NetworkLeaderList>();
+  MultiplayerGame::reset();
+  EXPECT_EQ(MultiplayerGame::myPlayer, MyPlayer());
+  EXPECT_EQ(MultiplayerGame::oppPlayer, MyPlayer());
+  EXPECT_EQ(MultiplayerGame::last_tournament_id, -1);
+  EXPECT_EQ(MultiplayerGame::tournament_id, -1);
+  EXPECT_EQ(MultiplayerGame::reward, -1);
+  EXPECT_EQ(MultiplayerGame::lastTournament, nullptr);
 }
 
 TEST(NetworkLeaderList, ReadsFirstMemberInDocumentOrder) {

@@ -33,6 +33,9 @@ const ShortNameCase kShortNameCases[] = {
     {"AccentedNameCutByCharacters", "\xC3\x89l\xC3\xA9onore-Ang\xC3\xA8le", 8, "\xC3\x89l\xC3\xA9onore..."},
     {"LeaderboardLimit", "Bartholomew-Fitzgerald", 18, "Bartholomew-Fitzge..."},
     {"RewardLimitFirstWord", "Christopher-Jo Smith", 14, "Christopher-Jo"},
+    // A limit below zero counts as zero: nothing of the name is left but the dots.
+    {"ZeroLimitLeavesTheDots", "Bob", 0, "..."},
+    {"NegativeLimitAsZero", "Bob", -4, "..."},
 };
 
 class ShortName : public testing::TestWithParam<ShortNameCase> {};
@@ -50,6 +53,16 @@ TEST(Utf16Conversion, RoundTripsEveryPlane) {
   const std::u16string wide = utf8ToUtf16(text);
   EXPECT_EQ(wide, (std::u16string{u'A', 0x00E9, 0x20AC, 0xD83C, 0xDCA1}));
   EXPECT_EQ(utf16ToUtf8(wide), text);
+}
+
+TEST(Utf16Conversion, EncodingLengthsChangeAtTheirBoundaries) {
+  // The last and first code points of the one-, two-, three- and four-byte forms.
+  const std::u16string wide = {0x007F, 0x0080, 0x07FF, 0x0800, 0xFFFF, 0xD800, 0xDC00, 0xDBFF, 0xDFFF};
+  const std::string text =
+      "\x7F"
+      "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
+  EXPECT_EQ(utf16ToUtf8(wide), text);
+  EXPECT_EQ(utf8ToUtf16(text), wide);
 }
 
 TEST(Utf16Conversion, MalformedInputBecomesReplacementCharacters) {

@@ -425,7 +425,10 @@ struct OpeningCallCase {
 
 const std::string kLogEvent = "javaLogEventParam0";
 const OpeningCallCase kOpeningCallCases[] = {
-    {"SearchLogsItsEvent", DLG_SEARCH_OPPONENT, {kLogEvent + "(\"multiplayer_search_opponent\", \"\", \"\", 0)"}},
+    // Without a network the search looks for one and asks the service for nothing.
+    {"SearchLogsItsEvent",
+     DLG_SEARCH_OPPONENT,
+     {kLogEvent + "(\"multiplayer_search_opponent\", \"\", \"\", 0)", "getNetworkState()"}},
     {"OnlineMenuLogsItsEvent", DLG_MULTIPLAYER_MENU, {kLogEvent + "(\"multiplayer_menu\", \"\", \"\", 0)"}},
     {"LeaderboardAsksForTheTournament", DLG_MULTIPLAYER_LEADERBOARD, {"getCurrentTournament(0, 0)"}},
     {"OptionsAskNothing", DLG_OPTIONS, {}},
