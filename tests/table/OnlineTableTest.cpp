@@ -51,6 +51,14 @@ class OnlineTable : public OnlineFixture {
       for (CardState& c : p.hand) c.node = nullptr;
     return state;
   }
+  static bool anyLabelSays(engine::Node* node, const std::string& text) {
+    if (node == nullptr) return false;
+    auto* label = dynamic_cast<engine::Label*>(node);
+    if (label != nullptr && label->getString().find(text) != std::string::npos) return true;
+    for (engine::Node* child : node->getChildren())
+      if (anyLabelSays(child, text)) return true;
+    return false;
+  }
   static std::string panelText(Game* table, int tag) {
     auto* panel = dynamic_cast<TextPanel*>(table->getChildByTag(tag));
     return panel != nullptr && panel->getTextLabel() != nullptr ? panel->getTextLabel()->getString() : "<none>";
@@ -710,7 +718,7 @@ TEST_P(OnlineBadDeal, ChangesNothingAndTheRightDealStillApplies) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineBadDeal, testing::ValuesIn(kBadDeals), testsupport::ParamName());
 
-TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndBringsBackTheSingleGame) {
+TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndLeavesOnlineMode) {
   Game* table = launchOnline("");
   MultiplayerGame::myPlayer.rating = 1500;
   MultiplayerGame::oppPlayer.rating = 1500;
@@ -723,6 +731,9 @@ TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndBringsBackTheSingleG
   EXPECT_EQ(callsNamed("setNewRating"),
             std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
   EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  // The game-over dialog reports the gain.
+  const std::string gain = GameApp::str(TEXT_RATING_GAIN) + " " + std::to_string(rating - 1500);
+  EXPECT_TRUE(anyLabelSays(engine::Director::getInstance()->getRunningScene(), gain)) << gain;
   EXPECT_FALSE(Game::isMultiplayer);
   EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
   // No single game was saved before this match, so none is offered.
