@@ -380,6 +380,21 @@ TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   EXPECT_EQ(callsNamed("setNewRating").size(), 1u);
 }
 
+TEST_F(OnlineTable, MessagesInTheBackgroundAreAppliedOnTheReturn) {
+  Game* table = launchOnline("");
+  bidOnline(table, 2);
+  table->procLayer(PROC_BACKGROUND, 0);
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  EXPECT_EQ(Game::multiplayerPauseStateStack.size(), 2u);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, -1);
+  EXPECT_FALSE(table->procLayer(PROC_FOREGROUND, 0));
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 4);
+  EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 1);
+  EXPECT_EQ(g().step, 4);
+}
+
 TEST_F(OnlineTable, ALostVerdictReportsNoRating) {
   Game* table = launchOnline("");
   onNativeSetMultiplayerGameState(2);
