@@ -170,16 +170,14 @@ void Game::confirmBid() {
     autoButtonsStates();
     return;
   }
-  if (!isMultiplayer) {
-    bidSeatsAfterHuman();
-    activateCards();
-    updateBids(false);
-    updateTricks(false);
-    opponentsBegin();
-    g.step = 4;
-    thinkRequest = true;
-    saveGameAndScores();
-  }
+  bidSeatsAfterHuman();
+  activateCards();
+  updateBids(false);
+  updateTricks(false);
+  opponentsBegin();
+  g.step = 4;
+  thinkRequest = true;
+  saveGameAndScores();
   removeChildByTag(kTagBidFrame);
   autoButtonsStates();
 }
