@@ -1,8 +1,8 @@
 // Arbitrary texts from the other device, fed to a live online table between its frames, mixed with the peer's
-// real moves, the human's actions, the verdict, the leave question and trips to the background. After every
-// step the game must still be a game: one whole deck between the hands and the tricks taken, equal hands, 13
-// cards a seat while bidding, bids 0 to 13, tricks adding up to the tricks played, and every card that reaches
-// the table legal when it was played.
+// real moves, the human's actions, the verdict, the leave question, trips to the background and turns of the
+// screen. After every step the game must still be a game: one whole deck between the hands and the tricks taken,
+// equal hands, 13 cards a seat while bidding, bids 0 to 13, tricks adding up to the tricks played, and every card
+// that reaches the table legal when it was played.
 //
 // The input: byte 0 chooses the side (even: server) and the first deal's shuffle; then operations of one byte
 // each, some followed by a length byte and that many bytes of text.
@@ -232,11 +232,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Director::getInstance()->replaceScene(Game::scene(0));
   step(1);
   bool background = false;
+  bool portrait = false;
   const bool trace = std::getenv("FUZZ_ONLINE_TRACE") != nullptr;
 
   while (!in.empty() && framesLeft > 0 && game != nullptr && Game::isMultiplayer) {
     Game* table = game;
-    const uint8_t op = in.byte() % 12;
+    const uint8_t op = in.byte() % 13;
     if (trace) {
       const GameState& g = Game::gstate;
       std::fprintf(stderr, "op %d: round %d step %d turn %d counter %d cards %d %d %d %d hand %zu history %zu\n", op,
@@ -295,6 +296,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Long enough for a turn timer to act, in coarse frames.
         step(64, 0.5f);
         break;
+      case 12:
+        // The screen turns: the table is rebuilt once nothing moves.
+        portrait = !portrait;
+        host->resizeFrame(portrait ? 1080 : 1920, portrait ? 1920 : 1080);
+        checkInvariants();
+        break;
       default: {
         const std::string text = in.text();
         onNativeSetMultiplayerState(std::string(1, static_cast<char>(5 + in.byte() % 3)) + text);
@@ -309,6 +316,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  g.round, g.step, g.history.size(), Game::multiplayerPauseStateStack.size());
   }
   engine::Director::getInstance()->replaceScene(engine::Scene::create());
+  if (portrait) host->resizeFrame(1920, 1080);
   host->stepFrame(kFrame);
   Game::isMultiplayer = false;
   Game::saveReset();

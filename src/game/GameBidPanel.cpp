@@ -58,7 +58,13 @@ void Game::showMakeBet() {
   const float aw = getWidth(down);
   const float ah = getHeight(down);
   const float w = std::max(2 * aw + 2 * m + getWidth(value), getWidth(title) + 2 * m);
-  const float h = getHeight(title) + ah + 2 * m;
+  engine::Label* time = nullptr;
+  if (isMultiplayer) {
+    time = Dialog::createText(0, GameApp::str(TEXT_TIME) + " " + std::to_string(static_cast<int>(turnTimeLimit)),
+                              engine::Color3B{255, 255, 255}, 1, 0, true);
+    if (time != nullptr) fitNodeSize(time, 0, textHeight, true);
+  }
+  const float h = getHeight(title) + ah + 2 * m + (time != nullptr ? getHeight(time) : 0);
   engine::NineSliceSprite* frame = Dialog::createFrame(w, h);
   if (frame == nullptr) return;
   const float fw = frame->getContentSize().width;
@@ -72,6 +78,13 @@ void Game::showMakeBet() {
 
   title->setAnchorPoint(engine::Vec2(0.5f, 1));
   title->setPosition(fw / 2, fh - kFrameInset * 0.7f);
+  if (time != nullptr) {
+    // The time left takes the title's place; the title stands just below it.
+    time->setAnchorPoint(engine::Vec2(0.5f, 1));
+    time->setPosition(fw / 2, fh - kFrameInset * 0.7f);
+    frame->addChild(time, 1, kTagOnlineBidTime);
+    title->setPosition(fw / 2, getPosBottom(time) + getHeight(time) * 0.55f);
+  }
   frame->addChild(title);
   const float arrowY = getPosBottom(title) * 0.55f;
   down->setPosition(m + aw / 2, arrowY);
@@ -128,6 +141,11 @@ void Game::showMakeBetQuestion() {
 
 void Game::confirmBid() {
   GameState& g = gstate;
+  // An online bid is confirmed once, from its panel.
+  if (isMultiplayer && getChildByTag(kTagBidFrame) == nullptr) {
+    autoSelect = false;
+    return;
+  }
   int b = autoSelect ? -1 : g.players[PLAYER_BOTTOM].bid;
   if (b == 0 && g.step == 1) {
     showMakeBetQuestion();
@@ -143,6 +161,8 @@ void Game::confirmBid() {
     updateBid(b, PLAYER_BOTTOM, false);
     systemMultiplayerSendState(5, PLAYER_BOTTOM + 1, b + 1, g.turn + 1);
     removeChildByTag(kTagBidFrame);
+    // A confirmed Nil leaves its question behind: the bidding goes on at the panel's step.
+    g.step = 1;
     waitingOpponents = true;
     setGameOpponentsInProgressMP(true);
     opponentTime = 0;
@@ -150,16 +170,14 @@ void Game::confirmBid() {
     autoButtonsStates();
     return;
   }
-  if (!isMultiplayer) {
-    bidSeatsAfterHuman();
-    activateCards();
-    updateBids(false);
-    updateTricks(false);
-    opponentsBegin();
-    g.step = 4;
-    thinkRequest = true;
-    saveGameAndScores();
-  }
+  bidSeatsAfterHuman();
+  activateCards();
+  updateBids(false);
+  updateTricks(false);
+  opponentsBegin();
+  g.step = 4;
+  thinkRequest = true;
+  saveGameAndScores();
   removeChildByTag(kTagBidFrame);
   autoButtonsStates();
 }

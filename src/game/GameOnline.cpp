@@ -437,7 +437,8 @@ void Game::restoreMultiplayerTable(bool bidPanelOpen) {
     activateCards();
     updateCardsOnTable();
     moveCardsCheck(false);
-    if (waitingOpponents) enableCards(false);
+    // As the table's start does: the menu rests while others play, the card on the table stays there.
+    if (waitingOpponents && cardsMenu != nullptr) cardsMenu->setEnabled(false);
   }
   if (g.step == 5) showGameResults();
   if (g.step == 3) showOnlinePanel(TEXT_LEAVE_ONLINE_QUESTION, std::string(), kTagExitOnline);
@@ -581,9 +582,13 @@ void Game::showOnlineTimers() {
     turnTimeLabel->setVisible(overSheet);
     if (overSheet) turnTimeLabel->setString(GameApp::str(TEXT_TIME) + ": " + std::to_string(left));
   }
+  engine::Node* frame = getChildByTag(kTagBidFrame);
+  auto* bidTime = frame != nullptr ? dynamic_cast<engine::Label*>(frame->getChildByTag(kTagOnlineBidTime)) : nullptr;
+  if (bidTime != nullptr && ownRunning) bidTime->setString(GameApp::str(TEXT_TIME) + " " + std::to_string(left));
+  const bool ownShown = ownRunning && !overSheet && bidTime == nullptr;
   if (ownCountdownLabel != nullptr) {
-    ownCountdownLabel->setVisible(ownRunning && !overSheet);
-    if (ownRunning && !overSheet) ownCountdownLabel->setString(std::to_string(left));
+    ownCountdownLabel->setVisible(ownShown);
+    if (ownShown) ownCountdownLabel->setString(std::to_string(left));
   }
 }
 

@@ -350,7 +350,8 @@ void Game::autoButtonsStates() {
       setBackButton(true, 0);
       break;
     case 1:
-      setSelectButton(!(isMultiplayer && gstate.players[PLAYER_BOTTOM].bid > 0), 0);
+      // Online, a confirmed bid has gone to the other device: nothing is left to confirm until the next panel.
+      setSelectButton(!isMultiplayer || getChildByTag(kTagBidFrame) != nullptr, 0);
       setBackButton(true, 0);
       break;
     case 2:
@@ -416,6 +417,8 @@ void Game::showResizeCover() {
 void Game::doResize() {
   resizing = true;
   const bool bidPanelOpen = getChildByTag(kTagBidFrame) != nullptr;
+  // Before tableNode goes: one of the timer texts lives in it.
+  removeOnlineTimers();
   removeChildByTag(kTagResizeCover);
   if (historyShown) pushScroll();
   removeCardsAll();
@@ -428,7 +431,6 @@ void Game::doResize() {
   }
   if (cardsMenu != nullptr) cardsMenu->removeFromParent();
   cardsMenu = nullptr;
-  removeOnlineTimers();
   backButton = selectButton = scrollButton = historyPrev = historyNext = nullptr;
 
   initUI();

@@ -51,6 +51,14 @@ class OnlineTable : public OnlineFixture {
       for (CardState& c : p.hand) c.node = nullptr;
     return state;
   }
+  static bool anyLabelSays(engine::Node* node, const std::string& text) {
+    if (node == nullptr) return false;
+    auto* label = dynamic_cast<engine::Label*>(node);
+    if (label != nullptr && label->getString().find(text) != std::string::npos) return true;
+    for (engine::Node* child : node->getChildren())
+      if (anyLabelSays(child, text)) return true;
+    return false;
+  }
   static std::string panelText(Game* table, int tag) {
     auto* panel = dynamic_cast<TextPanel*>(table->getChildByTag(tag));
     return panel != nullptr && panel->getTextLabel() != nullptr ? panel->getTextLabel()->getString() : "<none>";
@@ -107,6 +115,9 @@ TEST_F(OnlineTable, BidsAndCardsFromThePeerAreAppliedInTurn) {
   const int topBid = Game::computeBid(PLAYER_TOP);
   onNativeSetMultiplayerState(move(5, 2, 5));
   EXPECT_EQ(g().players[PLAYER_LEFT].bid, 4);
+  auto* leftBid = dynamic_cast<engine::Label*>(table->getPlayerNode(PLAYER_LEFT)->getChildByTag(Game::kTagSeatBid));
+  ASSERT_NE(leftBid, nullptr);
+  EXPECT_EQ(leftBid->getString(), GameApp::str(TEXT_BID) + " 4") << "the peer's bid is shown";
   EXPECT_EQ(g().players[PLAYER_TOP].bid, topBid);
   EXPECT_EQ(sent(), std::vector<std::string>{"5 2 " + std::to_string(topBid + 1) + " 4"});
   EXPECT_EQ(g().step, 1) << "the peer's human has not bid yet";
@@ -183,6 +194,7 @@ struct LaterDealCase {
 const LaterDealCase kLaterDeals[] = {
     // The server's top seat's bid travels with the deal; our bottom seat follows it.
     {"ServerTopOpensWithItsBid", PLAYER_TOP, move(5, 2, 4), PLAYER_RIGHT, true, false},
+    {"ServerTopOpensWithThirteen", PLAYER_TOP, move(5, 2, 14), PLAYER_RIGHT, true, false},
     {"ServerBottomOpens", PLAYER_BOTTOM, "", PLAYER_LEFT, false, false},
     // The server's left seat is our top, asked to bid first.
     {"ServerLeftIsAskedToBid", PLAYER_LEFT, std::string{7, 1}, PLAYER_TOP, false, true},
@@ -203,7 +215,7 @@ TEST_P(OnlineLaterDeal, TheDealSetsTheHandsTheOpenerAndItsOpening) {
     EXPECT_EQ(handOf(Game::getNextPlayer(PlayerType(seat))), hands[seat]) << "server seat " << seat;
   EXPECT_EQ(g().turn, c.localTurn);
   if (c.opener == PLAYER_TOP) {
-    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 3);
+    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, static_cast<int>(c.tail[2]) - 1);
   }
   EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame) != nullptr, c.panelOpens);
   EXPECT_EQ(g().step, c.panelOpens ? 1 : 0);
@@ -240,6 +252,20 @@ TEST_F(OnlineTable, MessagesDuringTheRoundsResultsAreAppliedWhenTheNextRoundStar
   const std::vector<std::string> out = sent();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], "5 2 " + std::to_string(g().players[PLAYER_TOP].bid + 1) + " 1");
+}
+
+TEST_F(OnlineTable, MessagesThatArriveWhileTheTableIsBusyAreAppliedInTheirOrder) {
+  Game* table = clientAtSecondRound();
+  const Hands next = shuffledHands(6);
+  // The table's own advance is due on the next frame: what arrives now waits for it.
+  table->requestThink();
+  onNativeSetMultiplayerState(handsText(next) + static_cast<char>(PLAYER_BOTTOM + 1));
+  onNativeSetMultiplayerState(move(5, 4, 3));
+  EXPECT_EQ(table->getRetryCount(), 2u);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, -1);
+  ASSERT_TRUE(until([&] { return table->getRetryCount() == 0; }));
+  EXPECT_EQ(handOf(PLAYER_LEFT), next[PLAYER_BOTTOM]);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 2) << "the bid after its deal, not lost behind it";
 }
 
 TEST_F(OnlineTable, BackOpensAndClosesTheLeaveQuestionAndRestoresTheStep) {
@@ -299,7 +325,28 @@ TEST_F(OnlineTable, TheQuestionOpenedDuringASweepCountsTheTrickOnce) {
   EXPECT_EQ(g().turn_counter, 0);
 }
 
+TEST_F(OnlineTable, ARoundThatEndsUnderTheQuestionShowsItsResultsWhenItCloses) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(playOnlineUntil(table, [&] {
+    return g().players[PLAYER_BOTTOM].hand.size() == 1 && g().turn_counter == kSeats && table->isAnimating();
+  }));
+  table->command(CMD_BACK, nullptr);
+  ASSERT_EQ(g().step, 3);
+  frames(120);
+  EXPECT_EQ(g().step, 3) << "the question stays open over the round's end";
+  EXPECT_EQ(table->getChildByTag(Game::kTagResults), nullptr);
+  table->command(CMD_BACK, nullptr);
+  EXPECT_EQ(g().step, 5);
+  frames(2);
+  EXPECT_NE(table->getChildByTag(Game::kTagResults), nullptr);
+}
+
 TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
+  std::vector<std::string> events;
+  setLogEventObserver([&](const std::string& name, const std::string& text1, const std::string& text2, int) {
+    if (name.rfind("Multiplayer", 0) == 0) events.push_back(name + "/" + text1 + "/" + text2);
+  });
+  MultiplayerGame::myPlayer.name = "Ann";
   Game* table = launchOnline("");
   MultiplayerGame::myPlayer.rating = 1500;
   MultiplayerGame::oppPlayer.rating = 1600;
@@ -322,6 +369,8 @@ TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   EXPECT_EQ(callsNamed("setNewRating"),
             std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
   EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  setLogEventObserver({});
+  EXPECT_EQ(events, std::vector<std::string>{"MultiplayerWin/Ann/0"});
 
   // The match is decided: a second verdict and the peer's moves change nothing.
   const GameState decided = record();
@@ -329,6 +378,21 @@ TEST_F(OnlineTable, AVerdictInTheBackgroundIsAppliedOnTheReturn) {
   onNativeSetMultiplayerState(move(5, 2, 5));
   EXPECT_EQ(record(), decided);
   EXPECT_EQ(callsNamed("setNewRating").size(), 1u);
+}
+
+TEST_F(OnlineTable, MessagesInTheBackgroundAreAppliedOnTheReturn) {
+  Game* table = launchOnline("");
+  bidOnline(table, 2);
+  table->procLayer(PROC_BACKGROUND, 0);
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  EXPECT_EQ(Game::multiplayerPauseStateStack.size(), 2u);
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, -1);
+  EXPECT_FALSE(table->procLayer(PROC_FOREGROUND, 0));
+  EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
+  EXPECT_EQ(g().players[PLAYER_LEFT].bid, 4);
+  EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 1);
+  EXPECT_EQ(g().step, 4);
 }
 
 TEST_F(OnlineTable, ALostVerdictReportsNoRating) {
@@ -342,25 +406,37 @@ TEST_F(OnlineTable, ALostVerdictReportsNoRating) {
 struct LeaveCase {
   const char* name;
   bool byVerdict;
+  bool singleGameBefore;
 };
 
-const LeaveCase kLeaves[] = {{"ByTheQuestion", false}, {"AfterTheVerdict", true}};
+const LeaveCase kLeaves[] = {
+    {"ByTheQuestion", false, true},
+    {"AfterTheVerdict", true, true},
+    {"ByTheQuestionWithNoGameBefore", false, false},
+};
 
 class OnlineLeave : public OnlineTable, public testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(OnlineLeave, TheSingleGameSavedBeforeTheMatchIsOfferedAgain) {
   launchAt({1920, 1080});
   Game::saveReset();
-  Game* single = openTable();
-  bidOne(single);
-  ASSERT_TRUE(playUntil(single, [&] { return g().history.size() == 2 && !single->isAnimating(); }));
-  single->command(CMD_BACK, nullptr);
-  frames(3);
-  ASSERT_TRUE(reloadSaved());
-  const GameState saved = record();
+  GameState saved;
+  if (GetParam().singleGameBefore) {
+    Game* single = openTable();
+    bidOne(single);
+    ASSERT_TRUE(playUntil(single, [&] { return g().history.size() == 2 && !single->isAnimating(); }));
+    single->command(CMD_BACK, nullptr);
+    frames(3);
+    ASSERT_TRUE(reloadSaved());
+    saved = record();
+  }
 
   Game* table = openOnline("");
   ASSERT_TRUE(Game::isMultiplayer);
+  // The match starts from nothing of the single game.
+  EXPECT_EQ(g().round, 0);
+  EXPECT_TRUE(g().history.empty());
+  EXPECT_EQ(g().score_we + g().score_them, 0);
   bidOnline(table, 1);
   onNativeSetMultiplayerState(move(5, 2, 2));
   frames(10);
@@ -374,6 +450,10 @@ TEST_P(OnlineLeave, TheSingleGameSavedBeforeTheMatchIsOfferedAgain) {
   table->command(CMD_SELECT, nullptr);
   frames(3);
   EXPECT_FALSE(Game::isMultiplayer);
+  if (!GetParam().singleGameBefore) {
+    EXPECT_FALSE(Game::saveIsExist()) << "the match itself is never offered to continue";
+    return;
+  }
   ASSERT_TRUE(Game::saveIsExist());
   EXPECT_EQ(record(), saved);
   // What the store writes after the match is the single game again.
@@ -418,9 +498,17 @@ TEST_F(OnlineTable, TheCountdownsShowWhoseClockRuns) {
   ASSERT_NE(own, nullptr);
   ASSERT_NE(opponent, nullptr);
   ASSERT_NE(table->getTurnTimerBar(), nullptr);
+  auto bidTime = [&]() -> std::string {
+    engine::Node* frame = table->getChildByTag(Game::kTagBidFrame);
+    auto* label =
+        frame != nullptr ? dynamic_cast<engine::Label*>(frame->getChildByTag(Game::kTagOnlineBidTime)) : nullptr;
+    return label != nullptr ? label->getString() : "<none>";
+  };
+  EXPECT_EQ(bidTime(), GameApp::str(TEXT_TIME) + " 30");
+  // While bidding the time left stands in the bid panel.
   frames(10 * 60 + 30);
-  EXPECT_TRUE(own->isVisible());
-  EXPECT_EQ(own->getString(), "19");
+  EXPECT_EQ(bidTime(), GameApp::str(TEXT_TIME) + " 19");
+  EXPECT_FALSE(own->isVisible());
   EXPECT_FALSE(opponent->isVisible());
   EXPECT_FALSE(table->getTurnTimerBar()->isVisible()) << "the bar itself never shows";
 
@@ -430,10 +518,33 @@ TEST_F(OnlineTable, TheCountdownsShowWhoseClockRuns) {
   EXPECT_TRUE(opponent->isVisible());
   EXPECT_EQ(opponent->getString(), "24");
 
+  onNativeSetMultiplayerState(move(5, 2, 5));
+  onNativeSetMultiplayerState(move(5, 4, 2));
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  frames(3 * 60);
+  EXPECT_TRUE(own->isVisible());
+  EXPECT_FALSE(opponent->isVisible());
+  EXPECT_EQ(own->getString(), std::to_string(static_cast<int>(30 - table->getTurnTime())));
+
   onNativeSetMultiplayerGameState(2);
   frames(2);
   EXPECT_FALSE(own->isVisible());
   EXPECT_FALSE(opponent->isVisible());
+}
+
+TEST_F(OnlineTable, AConfirmedBidIsSentOnce) {
+  Game* table = launchOnline("");
+  sent();
+  // A Nil asks first, then goes; the button is gone and a second confirmation sends nothing.
+  table->command(CMD_SELECT, nullptr);
+  ASSERT_EQ(g().step, 2);
+  table->command(CMD_SELECT, nullptr);
+  EXPECT_EQ(sent(), std::vector<std::string>{"5 4 1 4"});
+  EXPECT_FALSE(table->getSelectButton()->isVisible());
+  table->command(CMD_SELECT, nullptr);
+  frames(40 * 60);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 0);
 }
 
 struct SeatNameCase {
@@ -622,7 +733,7 @@ TEST_P(OnlineBadDeal, ChangesNothingAndTheRightDealStillApplies) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineBadDeal, testing::ValuesIn(kBadDeals), testsupport::ParamName());
 
-TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndBringsBackTheSingleGame) {
+TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndLeavesOnlineMode) {
   Game* table = launchOnline("");
   MultiplayerGame::myPlayer.rating = 1500;
   MultiplayerGame::oppPlayer.rating = 1500;
@@ -635,6 +746,9 @@ TEST_F(OnlineTable, AGameEndedByTheScoresReportsTheRatingAndBringsBackTheSingleG
   EXPECT_EQ(callsNamed("setNewRating"),
             std::vector<std::string>{"setNewRating(-1, " + std::to_string(rating) + ", 1)"});
   EXPECT_EQ(callsNamed("systemMultiplayerLeaveGame").size(), 1u);
+  // The game-over dialog reports the gain.
+  const std::string gain = GameApp::str(TEXT_RATING_GAIN) + " " + std::to_string(rating - 1500);
+  EXPECT_TRUE(anyLabelSays(engine::Director::getInstance()->getRunningScene(), gain)) << gain;
   EXPECT_FALSE(Game::isMultiplayer);
   EXPECT_TRUE(Game::multiplayerPauseStateStack.empty());
   // No single game was saved before this match, so none is offered.
@@ -645,18 +759,22 @@ struct ResizeCase {
   const char* name;
   int step;  // where the rebuild finds the game
   int tag;   // the panel that must stand again afterwards
+  int stepAfter;
 };
 
 const ResizeCase kResizes[] = {
-    {"BidPanel", 1, Game::kTagBidFrame},
-    {"LeaveQuestion", 3, Game::kTagExitOnline},
-    {"Verdict", 6, Game::kTagOnlineState},
+    {"BidPanel", 1, Game::kTagBidFrame, 1},
+    // The panel comes back at its Nil value, without the question.
+    {"NilQuestion", 2, Game::kTagBidFrame, 1},
+    {"LeaveQuestion", 3, Game::kTagExitOnline, 3},
+    {"Verdict", 6, Game::kTagOnlineState, 6},
 };
 
 class OnlineResize : public OnlineTable, public testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
   Game* table = launchOnline("");
+  if (GetParam().step == 2) table->command(CMD_SELECT, nullptr);
   if (GetParam().step == 3) table->command(CMD_BACK, nullptr);
   if (GetParam().step == 6) onNativeSetMultiplayerGameState(2);
   ASSERT_EQ(g().step, GetParam().step);
@@ -668,7 +786,7 @@ TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
   }
   host_->resizeFrame(1080, 1920);
   frames(2);
-  EXPECT_EQ(g().step, GetParam().step);
+  EXPECT_EQ(g().step, GetParam().stepAfter);
   EXPECT_NE(table->getChildByTag(GetParam().tag), nullptr);
   for (const CardState& c : g().players[PLAYER_BOTTOM].hand) EXPECT_NE(c.node, nullptr);
   for (int seat = 0; seat < kSeats; ++seat) {
@@ -676,7 +794,7 @@ TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
     EXPECT_EQ(g().players[seat].bid, bids[seat]);
   }
   // The match goes on after the rebuild.
-  if (GetParam().step == 1) {
+  if (GetParam().stepAfter == 1) {
     sent();
     bidOnline(table, 1);
     EXPECT_EQ(sent(), std::vector<std::string>{"5 4 2 4"});
@@ -684,6 +802,82 @@ TEST_P(OnlineResize, TheRebuildKeepsTheStepAndItsPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, OnlineResize, testing::ValuesIn(kResizes), testsupport::ParamName());
+
+struct ServerRoundCase {
+  const char* name;
+  int round;  // the round that begins
+  size_t length;
+  std::string tail;  // after the opener's character; the top seat's bid is filled in
+  bool panelOpens;
+};
+
+const ServerRoundCase kServerRounds[] = {
+    {"LeftOpens", 1, 107, std::string{7, 1}, false},
+    {"TopOpensWithItsBid", 2, 108, std::string{5, 2, 0}, false},
+    {"RightOpens", 3, 107, std::string{7, 3}, false},
+    {"BottomOpens", 4, 105, "", true},
+};
+
+class OnlineServerRound : public OnlineTable, public testing::WithParamInterface<ServerRoundCase> {};
+
+TEST_P(OnlineServerRound, TheDealCarriesTheOpenerAndItsOpening) {
+  const ServerRoundCase& c = GetParam();
+  Game* table = launchOnline("");
+  bidOnline(table, 1);
+  g().round = c.round - 1;
+  Game::resetNewRound();
+  const std::vector<std::string> out = sent();
+  ASSERT_EQ(out.back(), "deal " + std::to_string(c.length));
+  Hands ours;
+  for (int seat = 0; seat < kSeats; ++seat) ours[seat] = handOf(PlayerType(seat));
+  std::string tail = c.tail;
+  if (tail.size() == 3) tail[2] = static_cast<char>(g().players[PLAYER_TOP].bid + 1);
+  EXPECT_EQ(lastDeal_, handsText(ours) + static_cast<char>(g().turn + 1) + tail);
+  EXPECT_EQ(table->getChildByTag(Game::kTagBidFrame) != nullptr, c.panelOpens);
+  EXPECT_EQ(table->isWaitingOpponents(), !c.panelOpens);
+  // The peer's answer to the opening is taken.
+  if (g().turn == PLAYER_LEFT) {
+    onNativeSetMultiplayerState(move(5, 2, 3));
+    EXPECT_EQ(g().players[PLAYER_LEFT].bid, 2);
+  } else if (g().turn != PLAYER_BOTTOM) {
+    onNativeSetMultiplayerState(move(5, 4, 3));
+    EXPECT_EQ(g().players[PLAYER_RIGHT].bid, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, OnlineServerRound, testing::ValuesIn(kServerRounds), testsupport::ParamName());
+
+TEST_F(OnlineTable, ABidRequestLeavesAnOpenPanelAlone) {
+  Game* table = launchOnline("");
+  table->command(CMD_BID_UP, nullptr);
+  table->command(CMD_BID_UP, nullptr);
+  ASSERT_EQ(g().players[PLAYER_BOTTOM].bid, 2);
+  onNativeSetMultiplayerState(move(7, 1, 1));
+  EXPECT_EQ(g().players[PLAYER_BOTTOM].bid, 2);
+  EXPECT_TRUE(sent().size() == 1) << "only the deal went out";
+}
+
+TEST_F(OnlineTable, TheRebuildDuringPlayPutsTheTableCardsBack) {
+  Game* table = serverAtPlay();
+  ASSERT_TRUE(until([&] { return humanMayPlay(table); }));
+  const int ours = Game::chooseCard(PLAYER_BOTTOM);
+  tap(g().players[PLAYER_BOTTOM].hand[ours].node);
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_LEFT && idle(table); }));
+  const int left = Game::chooseCard(PLAYER_LEFT);
+  onNativeSetMultiplayerState(move(6, 2, left + 1));
+  ASSERT_TRUE(until([&] { return g().turn == PLAYER_RIGHT && idle(table); }));
+  host_->resizeFrame(1080, 1920);
+  frames(2);
+  EXPECT_EQ(g().step, 4);
+  for (PlayerType seat : {PLAYER_BOTTOM, PLAYER_LEFT, PLAYER_TOP}) {
+    const CardState& c = g().players[seat].hand[g().players[seat].card_id];
+    EXPECT_NE(c.node, nullptr) << "seat " << seat;
+    EXPECT_EQ(c.position, Game::getPositionCard(seat)) << "seat " << seat;
+  }
+  // The trick goes on from the peer's last seat.
+  onNativeSetMultiplayerState(move(6, 4, Game::chooseCard(PLAYER_RIGHT) + 1));
+  EXPECT_TRUE(until([&] { return g().history.size() == 1 && idle(table); }));
+}
 
 TEST_F(OnlineTable, MessagesBeforeTheTableAreKeptForIt) {
   launchAt({1920, 1080});
