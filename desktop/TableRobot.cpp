@@ -1,7 +1,6 @@
 #include "desktop/TableRobot.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/GameApp.h"
 #include "desktop/RobotUser.h"
@@ -30,12 +29,6 @@ void TableRobot::planNext() {
 bool TableRobot::decide() {
   Game* table = game;
   if (table == nullptr) return false;
-  static int dbg = 0;
-  if (getenv("DBG_ROBOT") && ++dbg % 500 == 0)
-    fprintf(stderr, "DBG step=%d turn=%d bidframe=%d pending=%d anim=%d exist=%d bids=%d,%d,%d,%d\n", Game::gstate.step,
-            Game::gstate.turn, table->getChildByTag(Game::kTagBidFrame) != nullptr, table->hasPendingCommand(),
-            table->isAnimating(), Game::gstate.exist, Game::gstate.players[0].bid, Game::gstate.players[1].bid,
-            Game::gstate.players[2].bid, Game::gstate.players[3].bid);
   observe(*table);
   if (finished_) {
     if (afterGame_) afterGame_();
