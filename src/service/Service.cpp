@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "service/Rating.h"
+#include "game/rules/OnlineRating.h"
 
 namespace {
 
@@ -341,7 +341,7 @@ void Service::count(const Match& match, int dealerWin, int otherWin, const Reque
   auto apply = [&](const std::string& player, int win, int own, int opponent) {
     const std::optional<Account> account = store_.account(player);
     if (!account) return;  // deleted meanwhile
-    const int change = ratingAfterGame(win, own, opponent) - own;
+    const int change = onlineRatingAfterGame(win, own, opponent) - own;
     const int after = std::max(0, account->rating + change);
     store_.setRating(player, after);
     store_.addChange(match.id, player, request.tournament.id, account->rating, after);
@@ -353,8 +353,8 @@ void Service::count(const Match& match, int dealerWin, int otherWin, const Reque
 
 void Service::checkReportedRating(const Match& match, const Report& report, int win) {
   const bool dealer = report.player == match.dealer;
-  const int expected = ratingAfterGame(win, dealer ? match.dealerRating : match.otherRating,
-                                       dealer ? match.otherRating : match.dealerRating);
+  const int expected = onlineRatingAfterGame(win, dealer ? match.dealerRating : match.otherRating,
+                                             dealer ? match.otherRating : match.dealerRating);
   if (report.rating != expected) {
     log_("rating corrected: " + report.player + " reported " + std::to_string(report.rating) + " for " +
          matchName(match.id) + ", the service counts " + std::to_string(expected));

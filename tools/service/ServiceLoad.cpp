@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "service/Rating.h"
+#include "game/rules/OnlineRating.h"
 #include "service/Store.h"
 
 namespace {
@@ -152,8 +152,8 @@ class Load {
       const int dealerWin = winnerIsDealer(name) ? 1 : 0;
       if (!expected.count(m.dealer)) expected[m.dealer] = Store::kStartRating;
       if (!expected.count(m.other)) expected[m.other] = Store::kStartRating;
-      expected[m.dealer] += ratingAfterGame(dealerWin, m.dealerRating, m.otherRating) - m.dealerRating;
-      expected[m.other] += ratingAfterGame(1 - dealerWin, m.otherRating, m.dealerRating) - m.otherRating;
+      expected[m.dealer] += onlineRatingAfterGame(dealerWin, m.dealerRating, m.otherRating) - m.dealerRating;
+      expected[m.other] += onlineRatingAfterGame(1 - dealerWin, m.otherRating, m.dealerRating) - m.otherRating;
     }
     return expected;
   }
@@ -236,7 +236,7 @@ class Load {
     }
     publish(d, "spades/up/" + d.id,
             R"({"op":"result","match":")" + d.match + R"(","win":)" + std::to_string(win) + R"(,"rating":)" +
-                std::to_string(ratingAfterGame(win, own, opponent)) + "}");
+                std::to_string(onlineRatingAfterGame(win, own, opponent)) + "}");
     search(d);
   }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service/Rating.h"
+#include "game/rules/OnlineRating.h"
 #include "support/ParamName.h"
 
 namespace {
@@ -28,13 +28,13 @@ const RatingCase kRatingCases[] = {
     {"LossNeverGoesBelowZero", 0, 5, -300, 0},
 };
 
-class RatingAfterGame : public testing::TestWithParam<RatingCase> {};
+class OnlineRatingAfterGame : public testing::TestWithParam<RatingCase> {};
 
-TEST_P(RatingAfterGame, MatchesTable) {
+TEST_P(OnlineRatingAfterGame, MatchesTable) {
   const RatingCase& c = GetParam();
-  EXPECT_EQ(ratingAfterGame(c.win, c.own, c.opponent), c.expected);
+  EXPECT_EQ(onlineRatingAfterGame(c.win, c.own, c.opponent), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rating, RatingAfterGame, testing::ValuesIn(kRatingCases), testsupport::ParamName());
+INSTANTIATE_TEST_SUITE_P(Rating, OnlineRatingAfterGame, testing::ValuesIn(kRatingCases), testsupport::ParamName());
 
 }  // namespace
