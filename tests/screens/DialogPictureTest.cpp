@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "support/ParamName.h"
 #include "support/core/DialogFixture.h"
 #include "support/engine/PictureRegions.h"
+#include "support/render/SceneScreenshot.h"
 #include "ui/Menu2.h"
 #include "ui/TextPanel.h"
 
@@ -74,14 +74,9 @@ TEST_P(DialogPicture, IsNotBlankAndDrawsItsParts) {
   }
   ASSERT_GE(parts.size(), 2u);
 
-  std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
-  const std::string path = std::string(SPADES_SCREENSHOT_DIR) + "/dialog-" + pc.file + ".png";
-  ASSERT_TRUE(engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer()));
-  engine::Image image;
-  ASSERT_TRUE(engine::decodePngRgba(path, image));
-  EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
-  EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
-  EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
+  const engine::Image image = testsupport::checkedSceneScreenshot(
+      SPADES_SCREENSHOT_DIR, std::string("dialog-") + pc.file, host_->renderer(), pc.frame);
+  ASSERT_GT(image.width, 0);
   for (const engine::Node* part : parts)
     EXPECT_GT(testsupport::variedPercent(image, part), 5) << "tag " << part->getTag();
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "screens/MainMenuFixture.h"
 #include "support/ParamName.h"
 #include "support/engine/PictureRegions.h"
+#include "support/render/SceneScreenshot.h"
 
 namespace {
 
@@ -47,14 +47,9 @@ TEST_P(MainMenuPicture, IsNotBlankAndDrawsEveryButton) {
   // Past any press animation and the first frames.
   step(20);
 
-  std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
-  const std::string path = std::string(SPADES_SCREENSHOT_DIR) + "/menu-" + pc.file + ".png";
-  ASSERT_TRUE(engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer()));
-  engine::Image image;
-  ASSERT_TRUE(engine::decodePngRgba(path, image));
-  EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
-  EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
-  EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
+  const engine::Image image = testsupport::checkedSceneScreenshot(SPADES_SCREENSHOT_DIR, std::string("menu-") + pc.file,
+                                                                  host_->renderer(), pc.frame);
+  ASSERT_GT(image.width, 0);
 
   std::vector<const engine::Node*> parts = {menu->getBackground(), button(menu, CMD_EXIT),
                                             button(menu, CMD_LEAVE_REVIEW)};

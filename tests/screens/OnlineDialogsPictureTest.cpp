@@ -3,7 +3,6 @@
 // says.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "support/ParamName.h"
 #include "support/core/DialogFixture.h"
 #include "support/engine/PictureRegions.h"
+#include "support/render/SceneScreenshot.h"
 #include "ui/Menu2.h"
 #include "ui/TextPanel.h"
 
@@ -91,14 +91,9 @@ TEST_P(OnlinePicture, IsNotBlankAndDrawsItsParts) {
   }
   ASSERT_GE(parts.size(), 3u);
 
-  std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
-  const std::string path = std::string(SPADES_SCREENSHOT_DIR) + "/dialog-" + pc.file + ".png";
-  ASSERT_TRUE(engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer()));
-  engine::Image image;
-  ASSERT_TRUE(engine::decodePngRgba(path, image));
-  EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
-  EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
-  EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
+  const engine::Image image = testsupport::checkedSceneScreenshot(
+      SPADES_SCREENSHOT_DIR, std::string("dialog-") + pc.file, host_->renderer(), pc.frame);
+  ASSERT_GT(image.width, 0);
   for (const engine::Node* part : parts) {
     const auto* label = dynamic_cast<const engine::Label*>(part);
     EXPECT_GT(testsupport::variedPercent(image, part), 5)

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "support/ParamName.h"
 #include "support/engine/LabelBoxes.h"
 #include "support/engine/PictureRegions.h"
+#include "support/render/SceneScreenshot.h"
 #include "ui/TextPanel.h"
 
 namespace {
@@ -52,14 +52,9 @@ TEST_P(PrivacyPicture, IsNotBlankAndDrawsTheTextAndTheButtons) {
                  : std::vector<CommandType>{CMD_PRIVACY_POLICY, CMD_PRIVACY_ACCEPT, CMD_PRIVACY_DECLINE};
   for (CommandType command : commands) parts.push_back(button(screen, command));
 
-  std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
-  const std::string path = std::string(SPADES_SCREENSHOT_DIR) + "/" + pc.file + ".png";
-  ASSERT_TRUE(engine::SdlRenderBackend::saveSceneScreenshot(path, host_->renderer()));
-  engine::Image image;
-  ASSERT_TRUE(engine::decodePngRgba(path, image));
-  EXPECT_EQ(image.width, static_cast<int>(pc.frame.width));
-  EXPECT_EQ(image.height, static_cast<int>(pc.frame.height));
-  EXPECT_GT(testsupport::variedPercent(image, engine::Rect(0, 0, pc.frame.width, pc.frame.height)), 20);
+  const engine::Image image =
+      testsupport::checkedSceneScreenshot(SPADES_SCREENSHOT_DIR, pc.file, host_->renderer(), pc.frame);
+  ASSERT_GT(image.width, 0);
   for (const engine::Node* part : parts) {
     ASSERT_NE(part, nullptr);
     EXPECT_GT(testsupport::variedPercent(image, part), 5);
