@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/rules/OnlineRating.h"
 #include "support/ParamName.h"
 
@@ -26,6 +28,13 @@ const RatingCase kRatingCases[] = {
     {"NoRatingsAndALossIsRaisedToZero", 0, -1, -1, 0},
     {"NoRatingsAndAWin", 1, -1, -1, 11},
     {"LossNeverGoesBelowZero", 0, 5, -300, 0},
+    {"WinOnTheLastThreshold", 1, 1000, 1720, 1020},
+    {"WinPastTheLastThresholdStaysOnTheLastStep", 1, 1000, 1721, 1020},
+    {"WinAgainstMuchWeakerGainsFive", 1, 1721, 1000, 1726},
+    {"LossAgainstMuchWeakerCostsSeven", 0, 1721, 1000, 1714},
+    // Ratings come from outside: the widest ones neither overflow nor wrap.
+    {"ExtremeRatingsDoNotOverflow", 1, INT_MAX, INT_MIN, INT_MAX},
+    {"ExtremeGapFromBelow", 0, INT_MIN, INT_MAX, 0},
 };
 
 class OnlineRatingAfterGame : public testing::TestWithParam<RatingCase> {};
