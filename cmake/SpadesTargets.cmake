@@ -19,6 +19,13 @@ function(spades_add_unit_tests name)
   spades_sources(test_sources ${CMAKE_CURRENT_SOURCE_DIR})
   add_executable(${name} ${test_sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main spades_warnings)
+  # Every test source parses GoogleTest's headers; parsing them once per executable saves a fifth of the build.
+  # GCC 12 loses the system-header status of a precompiled header's inlined string code and then reports
+  # its known false array-bounds and stringop-overflow warnings there, so the tests go without those two.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
