@@ -73,6 +73,7 @@ TEST_F(TruncatedScores, EveryCutLaunchesWithDefaultsAndKeepsTheCutBytes) {
   const std::string whole = midGameDocument();
   ASSERT_NE(whole.find("\"g_exist\":1"), std::string::npos);
   ASSERT_GT(whole.size(), 1000u);
+  RecordProperty("documentBytes", static_cast<int>(whole.size()));
   prepareFiles();
   // The whole document first: the game is there to continue, so each cut below really loses it.
   apptest::writeFile(dataDir_ + "scores.bin", whole);
