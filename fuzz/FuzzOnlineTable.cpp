@@ -4,8 +4,9 @@
 // equal hands, 13 cards a seat while bidding, bids 0 to 13, tricks adding up to the tricks played, and every card
 // that reaches the table legal when it was played.
 //
-// The input: byte 0 chooses the side (even: server) and the first deal's shuffle; then operations of one byte
-// each, some followed by a length byte and that many bytes of text.
+// The input: byte 0 chooses the side (even: server), the first deal's shuffle and, for a client with its second
+// bit set, that the first deal is the text that follows (a length byte and its bytes); then operations of one
+// byte each, some followed by a length byte and that many bytes of text.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -226,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!server) {
     start = dealText(first, 0);
     start.resize(104);
+    // The match's first message from the dealing device, as it arrives: a deal of any length and content.
+    if ((first & 2) != 0) start = in.text();
   }
   onNativeStartMultiplayerGame(start);
   Game::isMultiplayer = true;

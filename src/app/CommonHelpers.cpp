@@ -17,11 +17,14 @@ bool replace(std::string& text, const std::string& pattern, const std::string& r
 engine::Label* createLabelWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                   const engine::Size& dimensions, engine::TextHAlign hAlign,
                                   engine::TextVAlign vAlign) {
-  if (Profile::useSystemFont()) {
-    engine::Label* label = engine::Label::createFromSystemFont(text, "Arial", fontSize, dimensions, hAlign, vAlign);
-    // Remembered so that switching back to a font-file language can rebuild the label from this file.
-    if (label != nullptr) label->rememberFontFile(fontFile);
-    return label;
+  if (!Profile::useSystemFont()) {
+    if (engine::Label* label = engine::Label::createFromFontFile(text, fontFile, fontSize, dimensions, hAlign, vAlign))
+      return label;
+    // A font file missing or damaged among the assets: the text still shows, in the system font, rather than
+    // leaving a screen without its captions and the buttons that carry them.
   }
-  return engine::Label::createFromFontFile(text, fontFile, fontSize, dimensions, hAlign, vAlign);
+  engine::Label* label = engine::Label::createFromSystemFont(text, "Arial", fontSize, dimensions, hAlign, vAlign);
+  // Remembered so that switching back to a font-file language can rebuild the label from this file.
+  if (label != nullptr) label->rememberFontFile(fontFile);
+  return label;
 }

@@ -15,7 +15,7 @@ int64_t getCurrentTimeMilliseconds64();
 bool replace(std::string& text, const std::string& pattern, const std::string& replacement);
 
 // A label from the font file, or an "Arial" system-font label that remembers the font file when the language
-// needs the device font; null when the font cannot be used.
+// needs the device font or the font file cannot be used; null when neither font can.
 engine::Label* createLabelWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                   const engine::Size& dimensions = {},
                                   engine::TextHAlign hAlign = engine::TextHAlign::Left,

@@ -105,8 +105,7 @@ void Game::animateCardToTableEndInner(int index, PlayerType player) {
   if (cardsMenu != nullptr) cardsMenu->stopAllActions();
   if (isSeat(player)) {
     PlayerState& p = gstate.players[player];
-    if (index >= 0 && index < static_cast<int>(p.hand.size()) && p.hand[index].node != nullptr)
-      moveCard(p.hand[index], getPositionCard(player), false);
+    if (index >= 0 && index < static_cast<int>(p.hand.size())) moveCard(p.hand[index], getPositionCard(player), false);
   }
   moveCardsAdjust(false);
   updateCards();

@@ -285,7 +285,10 @@ float Game::moveCardGetAnimationTime(CardPositions position) {
 engine::Vec2 Game::getCardPoint(CardPositions position, bool row, engine::Vec2 current) const {
   const float rowY = row ? upperRowY : handY;
   const float rowYLow = row ? upperRowYLow : handYLow;
-  auto onPanel = [this](const engine::Node* panel, float fx, float fy) {
+  // Without its picture (the game atlas missing) a seat's card lies beside the table's centre, on its side
+  // (sx, sy in card sizes).
+  auto onPanel = [this](const engine::Node* panel, float fx, float fy, float sx, float sy) {
+    if (panel == nullptr) return engine::Vec2(crect.getMidX() + sx * cardWidth, srect.getMidY() + sy * cardHeight);
     return engine::Vec2(getPosLeft(panel) + getWidth(panel) * fx + cardWidth * 0.5f,
                         getPosTop(panel) - getHeight(panel) * fy - cardHeight * 0.5f);
   };
@@ -297,13 +300,13 @@ engine::Vec2 Game::getCardPoint(CardPositions position, bool row, engine::Vec2 c
     case CARD_POS_RAISED:
       return {current.x, rowY + cardWidth * 0.47f};
     case CARD_POS_TABLE_LEFT:
-      return onPanel(leftPanel, 0.065f, 0.038f);
+      return onPanel(leftPanel, 0.065f, 0.038f, -1.2f, 0);
     case CARD_POS_TABLE_RIGHT:
-      return onPanel(rightPanel, 0.065f, 0.038f);
+      return onPanel(rightPanel, 0.065f, 0.038f, 1.2f, 0);
     case CARD_POS_TABLE_TOP:
-      return onPanel(topPanel, 0.035f, 0.065f);
+      return onPanel(topPanel, 0.035f, 0.065f, 0, 0.6f);
     case CARD_POS_TABLE_BOTTOM:
-      return onPanel(bottomPanel, 0.035f, 0.065f);
+      return onPanel(bottomPanel, 0.035f, 0.065f, 0, -0.6f);
     case CARD_POS_AWAY_LEFT:
       return {-cardHeight, srect.size.height * 0.7f};
     case CARD_POS_AWAY_RIGHT:
@@ -319,7 +322,6 @@ engine::Vec2 Game::getCardPoint(CardPositions position, bool row, engine::Vec2 c
 
 bool Game::moveCard(engine::Node* node, CardPositions position, bool row, bool animate) {
   if (node == nullptr || position <= CARD_POS_HAND || position > CARD_POS_AWAY_BOTTOM) return false;
-  if (!leftPanel || !rightPanel || !topPanel || !bottomPanel) return false;
   const engine::Vec2 point = getCardPoint(position, row, node->getPosition());
   node->stopAllActions();
   engine::Action* move = nullptr;
@@ -342,7 +344,10 @@ bool Game::moveCard(engine::Node* node, CardPositions position, bool row, bool a
 }
 
 bool Game::moveCard(CardState& card, CardPositions position, bool animate) {
-  if (!moveCard(card.node, position, card.row, animate)) return false;
+  if (position <= CARD_POS_HAND || position > CARD_POS_AWAY_BOTTOM) return false;
+  // Where a card lies is the game's state, the picture only shows it: a card without a picture (its atlas
+  // missing) or a table without its panels still reaches the table and is swept, so the round goes on.
+  moveCard(card.node, position, card.row, animate);
   card.position = position;
   return true;
 }
@@ -461,8 +466,10 @@ float Game::animateCardsOutToPlayer(PlayerType winner) {
   bool moved = false;
   for (int seat = 0; seat < kSeats; ++seat) {
     CardState* c = getTableCard(seat);
-    if (c == nullptr || c->node == nullptr) continue;
-    moved = moveCard(*c, getPositionCardAway(winner), true) || moved;
+    if (c == nullptr) continue;
+    // A card without a picture goes away all the same, or the sweep would leave it in the hand.
+    const bool shown = c->node != nullptr;
+    moved = (moveCard(*c, getPositionCardAway(winner), true) && shown) || moved;
   }
   return moved ? kTableMoveSeconds + kLandingSlackSeconds : 0;
 }

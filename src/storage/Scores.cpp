@@ -13,6 +13,7 @@
 namespace {
 
 const char kScoresFile[] = "scores.bin";
+const char kDealFile[] = "deal.json";
 constexpr int32_t kScoresVersion = 1;
 // The list keeps nine entries: a tenth result pushes the list over and it is cut back to nine.
 constexpr size_t kBestScoresCut = 10;
@@ -73,8 +74,13 @@ bool Scores::saveReal() {
   Game::saveToJson(doc);
   addJsonEnd(doc);
   if (!save(doc, kScoresFile, loadMutex)) return false;
-  // The saved game's generator goes beside it, so that a continued game deals on as this one would.
-  return Game::dealSaveReal();
+  // The saved game's generator goes beside it, so that a continued game deals on as this one would. Its write
+  // fails like any store's and is reported the same way; the next save tries both again.
+  if (!Game::dealSaveReal()) {
+    systemLogEvent("ErrorSave", kDealFile, "save write fail");
+    return false;
+  }
+  return true;
 }
 
 int Scores::saveBestScore(int result) {

@@ -85,9 +85,19 @@ TEST_F(LabelFactory, SystemFontLabelRemembersTheFontFile) {
   EXPECT_EQ(label->getVerticalAlignment(), engine::TextVAlign::Bottom);
 }
 
-TEST_F(LabelFactory, MissingFontFileGivesNull) {
+// A font file gone from the assets must not take the captions with it: the system font stands in, and the file
+// is remembered as for a system-font language. Only without any font is there no label.
+TEST_F(LabelFactory, MissingFontFileFallsBackToTheSystemFont) {
   Profile::lang = "en";
+  engine::Label* label = createLabelWithTTF("x", "fonts/NoSuchFont.ttf", 20);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isSystemFont());
+  EXPECT_EQ(label->getFontConfig().fontFilePath, "fonts/NoSuchFont.ttf");
+  EXPECT_GT(label->getContentSize().width, 0);
+
+  engine::Label::resetSystemFonts();
   EXPECT_EQ(createLabelWithTTF("x", "fonts/NoSuchFont.ttf", 20), nullptr);
+  engine::Label::registerDefaultSystemFonts();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/core/StoreStatics.h"
 
+#include "app/GameApp.h"
 #include "game/Game.h"
 #include "storage/PendingSaves.h"
 #include "storage/Scores.h"
@@ -17,6 +18,9 @@ void resetStoreStatics() {
   Game::saveDelete();
   Game::gstate_save.clear();
   Game::isMultiplayer = false;
+  // The deal's record beside the saved game goes through the document path, cached from the first test's
+  // writable directory otherwise.
+  docFullPathCache.clear();
 }
 
 }  // namespace testsupport
