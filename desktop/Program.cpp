@@ -25,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "platform/PlatformNatives.h"
+#include "storage/GameStats.h"
 #include "storage/Profile.h"
 
 namespace desktop {
@@ -177,6 +178,10 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
   if (Profile::needSave) {
     Profile::saveReal();
     Profile::needSave = 0;
+  }
+  if (GameStats::needSave) {
+    GameStats::saveReal();
+    GameStats::needSave = 0;
   }
 }
 

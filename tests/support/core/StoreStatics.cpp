@@ -1,6 +1,7 @@
 #include "support/core/StoreStatics.h"
 
 #include "game/Game.h"
+#include "storage/GameStats.h"
 #include "storage/PendingSaves.h"
 #include "storage/Scores.h"
 
@@ -13,6 +14,9 @@ void resetStoreStatics() {
   Scores::lastRewardMpTournamentId = -1;
   Scores::setDamaged("scores.bin", false);
   Scores::setDamaged("profile.json", false);
+  Scores::setDamaged(GameStats::kFileName, false);
+  GameStats::reset();
+  GameStats::needSave = 0;
   PendingSaves::reset();
   Game::saveDelete();
   Game::gstate_save.clear();
