@@ -124,7 +124,7 @@ void Dialog::init_dlg_statistics_reset() {
   if (confirm != nullptr && layerMenu != nullptr) layerMenu->addChild(confirm);
 }
 
-void Dialog::statistics_reset() {
+void Dialog::resetStatistics() {
   GameStats::clearWithWinsAndLosses();
   hide();
   // The page below shows the zeros at once; it is unpaused by the hide above.

@@ -231,7 +231,7 @@ bool Dialog::command(CommandType type, MenuItemImageZoom* item) {
       dlgShow(this, DLG_STATISTICS_RESET, -1);
       return true;
     case CMD_STATISTICS_RESET:
-      statistics_reset();
+      resetStatistics();
       return true;
     case CMD_DELETE_ACCOUNT:
       systemGamePlayDeleteAccount();

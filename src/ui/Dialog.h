@@ -110,7 +110,7 @@ class Dialog : public Layer1 {
   void new_game_reset();
   // Clears the statistics with the win and loss counters, closes the question and shows the zeros on the page
   // below it (screens/StatsDialog.cpp).
-  void statistics_reset();
+  void resetStatistics();
   // The newest visible dialog of the kind in the layer registry; null when none is open.
   static Dialog* findNewestDialog(DialogType kind);
   // Draws the current tournament's document in place of the placeholder (screens/OnlineDialogs.cpp).
