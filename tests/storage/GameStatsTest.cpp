@@ -199,6 +199,9 @@ const ReadCase kReads[] = {
      "\"roundsRecorded\":2,\n\"bestRound\":-20,\n\"worstRound\":-80,\n",
      {.roundsRecorded = 2, .bestRound = -20, .worstRound = -80}},
     {"ANewerVersionIsReadAsFarAsKnown", "\"version\":2,\n\"nilTried\":1,\n\"futureField\":4,\n", {.nilTried = 1}},
+    {"TheLowestPointsAreKept",
+     "\"roundsRecorded\":1,\n\"bestRound\":10,\n\"worstRound\":-2147483648,\n",
+     {.roundsRecorded = 1, .bestRound = 10, .worstRound = std::numeric_limits<int32_t>::min()}},
 };
 
 class GameStatsRead : public GameStatsStore, public testing::WithParamInterface<ReadCase> {};
@@ -209,6 +212,10 @@ TEST_P(GameStatsRead, ReadsOnlyWhatAGameCouldHaveWritten) {
   EXPECT_TRUE(GameStats::loaded);
   EXPECT_EQ(GameStats::values, GetParam().read);
   EXPECT_EQ(GameStats::needSave, 0);
+  // Only a document of a newer format is reported.
+  const bool newer = std::string(GetParam().fields).find("\"version\":2") != std::string::npos;
+  EXPECT_EQ(events_,
+            newer ? std::vector<std::string>{"ErrorSave|version!=STATS_VERSION|2 != 1"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stats, GameStatsRead, testing::ValuesIn(kReads), testsupport::ParamName());
