@@ -110,12 +110,16 @@ bool isAssetsDirectory(const std::string& dir) {
   return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / kAssetsMarker, error);
 }
 
-std::string findAssetsDirectory(const std::string& executableDir, const std::string& builtDefault) {
-  if (!executableDir.empty()) {
-    const std::string beside = (std::filesystem::path(executableDir).parent_path() / "assets").string();
-    if (isAssetsDirectory(beside)) return beside;
+std::string findAssetsDirectory(const std::string& executableDir, const BuildTree& build) {
+  if (executableDir.empty()) return {};
+  const std::filesystem::path bin(executableDir);
+  for (const char* relative : {kInstalledAssetsFromBin, kCopiedAssetsFromBin}) {
+    const std::string candidate = (bin / relative).lexically_normal().string();
+    if (isAssetsDirectory(candidate)) return candidate;
   }
-  return isAssetsDirectory(builtDefault) ? builtDefault : std::string();
+  std::error_code error;
+  const bool inBuildTree = !build.programDir.empty() && std::filesystem::equivalent(bin, build.programDir, error);
+  return inBuildTree && isAssetsDirectory(build.assetsDir) ? build.assetsDir : std::string();
 }
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -152,7 +156,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                              },
                              "WxH"));
   app.add_option("--data-dir", options.dataDir, "where profile.json and scores.bin live (default: the XDG data home)");
-  app.add_option("--assets", options.assetsDir, "the assets folder (default: the build's)")
+  app.add_option("--assets", options.assetsDir,
+                 "the assets folder (default: ../share/spades beside the program's folder)")
       ->check(CLI::Validator(
           [](std::string& dir) {
             return isAssetsDirectory(dir) ? std::string() : "holds no " + std::string(kAssetsMarker);

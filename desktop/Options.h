@@ -31,7 +31,7 @@ struct Options {
   bool sizeGiven = false;
   // Empty: the default data directory, chosen by dataDirectoryFor.
   std::string dataDir;
-  // Empty: the build's assets folder, chosen by findAssetsDirectory.
+  // Empty: the program's own assets folder, chosen by findAssetsDirectory.
   std::string assetsDir;
   std::optional<std::string> lang;
   // Unset: until the engine ends, the robot is done, or a signal arrives.
@@ -69,9 +69,21 @@ std::vector<std::string> profileLanguageCodes();
 // $XDG_DATA_HOME/spades when it is an absolute path, else $HOME/.local/share/spades; empty when neither is known.
 std::string dataDirectoryFor(const char* xdgDataHome, const char* home);
 
-// The first candidate that holds the string tables: an "assets" folder beside the executable's folder (a copied
-// or installed tree), then the one the build was made from. Empty when none does.
-std::string findAssetsDirectory(const std::string& executableDir, const std::string& builtDefault);
+// Where the program looks for its assets when --assets names none, relative to its own folder: the installed
+// tree's share folder (bin/../share/spades), then an "assets" folder beside a copied program's folder.
+inline constexpr const char* kInstalledAssetsFromBin = "../share/spades";
+inline constexpr const char* kCopiedAssetsFromBin = "../assets";
+
+// Where the build put the program, and the assets of the source tree it was built from: used only by a program
+// that still runs from that folder, so an installed or copied one never reaches into the source tree.
+struct BuildTree {
+  std::string programDir;
+  std::string assetsDir;
+};
+
+// The first candidate that holds the string tables: the installed tree's, the copied tree's, then for a program
+// in the build folder the source tree's. Empty when none does.
+std::string findAssetsDirectory(const std::string& executableDir, const BuildTree& build);
 bool isAssetsDirectory(const std::string& dir);
 
 // "HOST:PORT" with a port of 1 to 65535 (an IPv6 address in brackets: "[::1]:1883"); false for anything else.

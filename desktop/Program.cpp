@@ -25,6 +25,7 @@
 #include "engine/Director.h"
 #include "engine/Files.h"
 #include "platform/PlatformNatives.h"
+#include "storage/GameStats.h"
 #include "storage/Profile.h"
 
 namespace desktop {
@@ -116,7 +117,7 @@ std::string chooseDataDir(const Options& options) {
 
 std::string chooseAssetsDir(const Options& options, const std::string& executableDir) {
   if (!options.assetsDir.empty()) return options.assetsDir;
-  return findAssetsDirectory(executableDir, SPADES_DEFAULT_ASSETS_DIR);
+  return findAssetsDirectory(executableDir, BuildTree{SPADES_BUILD_PROGRAM_DIR, SPADES_DEFAULT_ASSETS_DIR});
 }
 
 // The embedded VM of --platform java, before the launch makes its first platform call; null without one, and
@@ -178,6 +179,10 @@ void closeApplication(std::unique_ptr<GameApp>& app) {
     Profile::saveReal();
     Profile::needSave = 0;
   }
+  if (GameStats::needSave) {
+    GameStats::saveReal();
+    GameStats::needSave = 0;
+  }
 }
 
 int runProgram(const Options& options, const std::string& executableDir) {
@@ -200,7 +205,8 @@ int runProgram(const Options& options, const std::string& executableDir) {
   }
   const std::string assetsDir = chooseAssetsDir(options, executableDir);
   if (assetsDir.empty()) {
-    std::fprintf(stderr, "spades: no assets folder found beside the program: pass --assets DIR\n");
+    std::fprintf(stderr, "spades: no assets folder found in %s/%s: pass --assets DIR\n", executableDir.c_str(),
+                 kInstalledAssetsFromBin);
     return kExitFailure;
   }
 

@@ -15,7 +15,10 @@ SPADES_PACKAGES=(
   libmqtt-client-java libgoogle-gson-java libmosquitto-dev mosquitto
   xvfb openbox xdotool wmctrl x11-apps x11-utils imagemagick xauth
   fonts-freefont-otf fonts-liberation2
+  desktop-file-utils appstream
 )
+# What scripts/package-check needs besides: the Debian package's tools.
+SPADES_PACKAGE_CHECK_PACKAGES=(dpkg-dev lintian)
 # The Anton font comes from npm; this release is the one the layout was measured with.
 SPADES_ANTON_PACKAGE="@expo-google-fonts/anton@0.4.2"
 

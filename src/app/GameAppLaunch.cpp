@@ -13,6 +13,7 @@
 #include "engine/View.h"
 #include "platform/PlatformCalls.h"
 #include "screens/Splash.h"
+#include "storage/GameStats.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Layer1.h"
@@ -61,6 +62,7 @@ bool GameApp::onLaunch() {
   Profile::load();
   Profile::increment(Profile::sessionsCount);
   if (firstStart) importOldGeneration();
+  GameStats::load();
 
   Profile::save();
   updateAllSizes();

@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "engine/Action.h"
 #include "engine/Scene.h"
+#include "storage/GameStats.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
@@ -261,10 +262,12 @@ void Game::roundCounted(bool final) {
     Profile::gamesCurrent += 1;
     Profile::gamesTotal += 1;
     Profile::gamesReview += 1;
-    if (getGameWinner() == GameSide::We)
+    const bool won = getGameWinner() == GameSide::We;
+    if (won)
       Profile::winsCount += 1;
     else
       Profile::loseCount += 1;
+    GameStats::recordGame(won);
     waitingOpponents = true;
     opponentTime = 0;
     timersStopped = true;

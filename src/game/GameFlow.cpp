@@ -3,6 +3,7 @@
 #include "game/Game.h"
 
 #include "platform/PlatformCalls.h"
+#include "storage/GameStats.h"
 #include "storage/Scores.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
@@ -127,6 +128,10 @@ void Game::animateCardsOutToPlayerEndInner(PlayerType winner) {
 
 void Game::confirmRound() {
   removeChildByTag(kTagResults);
+  // Counted before the totals move on: the bag penalty depends on the score the round started from.
+  GameResult we, them;
+  thinkGameResults(we, them);
+  GameStats::recordRound(we, gstate.players[PLAYER_BOTTOM].bid, gstate.players[PLAYER_BOTTOM].tricks);
   memoryGameEndResults();
   if (checkGameFinal()) {
     removeCardsAll();

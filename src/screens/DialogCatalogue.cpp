@@ -1,5 +1,6 @@
 // The bodies of the single-player dialogs: button columns (instructions, options, difficulty), text panels
-// (rules, about, no connection, new game), the best results, the game's end and the review request.
+// (rules, about, no connection, new game), the best results with the way to the statistics, the game's end and
+// the review request.
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -97,6 +98,8 @@ void Dialog::init_dlg_new_game() {
 }
 
 void Dialog::init_dlg_best_results() {
+  MenuItemImageZoom2* statistics = createButtonApply(TEXT_STATISTICS, std::string(), getMenuCallback(), CMD_STATISTICS);
+  if (statistics != nullptr && layerMenu != nullptr) layerMenu->addChild(statistics);
   // The row the game just ended entered, counted from the top; none when it did not stay in the list.
   std::vector<std::string> rows;
   size_t highlighted = kBestRows;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/TimeSource.h"
+#include "storage/GameStats.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 
@@ -13,6 +14,7 @@ namespace {
 // The monotonic time before which a store whose write failed is not tried again.
 std::optional<int64_t> scoresRetryAt;
 std::optional<int64_t> profileRetryAt;
+std::optional<int64_t> statsRetryAt;
 
 void flushStore(int32_t& requests, bool (*saveReal)(), std::optional<int64_t>& retryAt) {
   if (requests == 0) return;
@@ -30,10 +32,13 @@ void flushStore(int32_t& requests, bool (*saveReal)(), std::optional<int64_t>& r
 
 void PendingSaves::flush(Stores stores) {
   flushStore(Scores::needSave, Scores::saveReal, scoresRetryAt);
-  if (stores == Stores::ScoresAndProfile) flushStore(Profile::needSave, Profile::saveReal, profileRetryAt);
+  if (stores != Stores::ScoresAndProfile) return;
+  flushStore(Profile::needSave, Profile::saveReal, profileRetryAt);
+  flushStore(GameStats::needSave, GameStats::saveReal, statsRetryAt);
 }
 
 void PendingSaves::reset() {
   scoresRetryAt.reset();
   profileRetryAt.reset();
+  statsRetryAt.reset();
 }

@@ -10,8 +10,8 @@ class PendingSaves {
   enum class Stores { Scores, ScoresAndProfile };
   static constexpr int64_t kRetryDelayNanos = 1000000000;
 
-  // The layer base's per-frame step flushes both stores; the application object, on its way to the
-  // background or out, the scores alone.
+  // The layer base's per-frame step flushes every store (the statistics go with the profile); the application
+  // object, on its way to the background or out, the scores alone.
   static void flush(Stores stores);
   // Forgets earlier failures, as a new process starts: the next flush tries at once.
   static void reset();

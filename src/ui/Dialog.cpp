@@ -68,6 +68,8 @@ const Dialog::KindInfo Dialog::kKinds[] = {
      &Dialog::init_dlg_multiplayer_delete_account},
     {DLG_MULTIPLAYER_REWARD, "DLG_MULTIPLAYER_REWARD", TEXT_REWARD, TEXT_BACK, &Dialog::init_dlg_multiplayer_reward},
     {DLG_NO_CONNECTION, "DLG_NO_CONNECTION", TEXT_ONLINE_GAME, TEXT_BACK, &Dialog::init_dlg_no_connection},
+    {DLG_STATISTICS, "DLG_STATISTICS", TEXT_STATISTICS, TEXT_BACK, &Dialog::init_dlg_statistics},
+    {DLG_STATISTICS_RESET, "DLG_STATISTICS_RESET", TEXT_STATS_RESET, TEXT_CANCEL, &Dialog::init_dlg_statistics_reset},
 };
 
 // A kind outside the list still gets a working page with a back button.
@@ -221,6 +223,15 @@ bool Dialog::command(CommandType type, MenuItemImageZoom* item) {
       return true;
     case CMD_NEW_GAME_CONFIRM:
       new_game_reset();
+      return true;
+    case CMD_STATISTICS:
+      dlgShow(this, DLG_STATISTICS, -1);
+      return true;
+    case CMD_STATISTICS_RESET_ASK:
+      dlgShow(this, DLG_STATISTICS_RESET, -1);
+      return true;
+    case CMD_STATISTICS_RESET:
+      resetStatistics();
       return true;
     case CMD_DELETE_ACCOUNT:
       systemGamePlayDeleteAccount();

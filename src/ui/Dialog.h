@@ -33,6 +33,8 @@ enum DialogType : uint32_t {
   DLG_MULTIPLAYER_DELETE_ACC = 0x11000000,
   DLG_MULTIPLAYER_REWARD = 0x12000000,
   DLG_NO_CONNECTION = 0x13000000,
+  DLG_STATISTICS = 0x14000000,
+  DLG_STATISTICS_RESET = 0x15000000,
 };
 
 // Button kinds of Dialog::createButton: pictures, cap insets, mirroring and label placement.
@@ -106,6 +108,9 @@ class Dialog : public Layer1 {
   void updateButton(CommandType type);
   // Forgets the saved game, saves the scores store and opens a fresh table.
   void new_game_reset();
+  // Clears the statistics with the win and loss counters, closes the question and shows the zeros on the page
+  // below it (screens/StatsDialog.cpp).
+  void resetStatistics();
   // The newest visible dialog of the kind in the layer registry; null when none is open.
   static Dialog* findNewestDialog(DialogType kind);
   // Draws the current tournament's document in place of the placeholder (screens/OnlineDialogs.cpp).
@@ -191,6 +196,9 @@ class Dialog : public Layer1 {
   void init_dlg_multiplayer_delete_account();
   void init_dlg_multiplayer_reward();
   void init_dlg_no_connection();
+  // The statistics page and its reset question (screens/StatsDialog.cpp).
+  void init_dlg_statistics();
+  void init_dlg_statistics_reset();
   // The online menu's account panel after PROC_ACCOUNT, then the tournament reward check.
   void updateMultiplayerAccount();
 

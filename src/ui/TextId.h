@@ -175,8 +175,46 @@ enum TextId : int {
   TEXT_REWARD_RECEIVED = 111,
   // Consent screen: the personalised adverts.
   TEXT_PRIVACY_ADVERTS = 113,
+  // Best results: the statistics button; statistics page: the title.
+  TEXT_STATISTICS = 114,
+  // Statistics page: games played.
+  TEXT_STATS_GAMES = 115,
+  // Statistics page: games won.
+  TEXT_STATS_WON = 116,
+  // Statistics page: games lost.
+  TEXT_STATS_LOST = 117,
+  // Statistics page: the share of games won.
+  TEXT_STATS_WIN_SHARE = 118,
+  // Statistics page: a share, filled with the whole percent.
+  TEXT_STATS_PERCENT = 119,
+  // Statistics page: rounds played.
+  TEXT_STATS_ROUNDS = 120,
+  // Statistics page: hands played.
+  TEXT_STATS_HANDS = 121,
+  // Statistics page: our side's contracts made.
+  TEXT_STATS_CONTRACTS_MADE = 122,
+  // Statistics page: our side's contracts set.
+  TEXT_STATS_CONTRACTS_SET = 123,
+  // Statistics page: the human's Nil bids.
+  TEXT_STATS_NIL_TRIED = 124,
+  // Statistics page: the human's Nil bids made.
+  TEXT_STATS_NIL_MADE = 125,
+  // Statistics page: our side's bags.
+  TEXT_STATS_BAGS = 126,
+  // Statistics page: our side's ten-bag penalties.
+  TEXT_STATS_BAG_PENALTIES = 127,
+  // Statistics page: our side's best round.
+  TEXT_STATS_BEST_ROUND = 128,
+  // Statistics page: our side's worst round.
+  TEXT_STATS_WORST_ROUND = 129,
+  // Statistics page: the longest run of games won.
+  TEXT_STATS_WINNING_RUN = 130,
+  // Statistics page: the reset button; reset dialog: the title.
+  TEXT_STATS_RESET = 131,
+  // Reset dialog: what the reset clears and keeps.
+  TEXT_STATS_RESET_QUESTION = 132,
   // The highest id a label may be built from.
-  TEXT_LAST = 113,
+  TEXT_LAST = 132,
   // The number of texts in every table.
-  TEXT_COUNT = 114,
+  TEXT_COUNT = 133,
 };

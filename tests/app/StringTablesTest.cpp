@@ -21,8 +21,9 @@ constexpr size_t kTableSize = TEXT_COUNT;
 //  72: the about dialog's font licence line: font name, licence name, licence link.
 // 106: the online rules, whose first "%d" is replaced by the turn time limit.
 // 111: the online reward, whose first "%d" is replaced by the reward.
+// 119: the statistics page's win share, filled with the whole percent.
 const std::map<int, std::vector<std::string>> kFormattedTexts = {
-    {26, {"%s"}}, {27, {"%d"}}, {72, {"%s", "%s", "%s"}}, {106, {"%d"}}, {111, {"%d"}},
+    {26, {"%s"}}, {27, {"%d"}}, {72, {"%s", "%s", "%s"}}, {106, {"%d"}}, {111, {"%d"}}, {119, {"%d"}},
 };
 
 // Conversions as printf reads them; "%%" counts too, since a format must not print it by accident.

@@ -159,12 +159,27 @@ TEST_P(DataDirectory, Chosen) {
 
 INSTANTIATE_TEST_SUITE_P(Options, DataDirectory, testing::ValuesIn(kDataDirCases), testsupport::ParamName());
 
-class AssetsDirectory : public testing::Test {
+// The folders a program may find beside it, and where it runs from: a case per row.
+struct AssetsCase {
+  const char* name;
+  std::vector<std::string> assetFolders;  // under the test's root, each with a string table
+  const char* programDir;                 // under the root
+  bool fromTheBuildFolder;                // the program runs where the build put it
+  const char* expected;                   // under the root; empty for none
+};
+
+const AssetsCase kAssetsCases[] = {
+    {"InstalledTreeFirst", {"share/spades", "assets", "source/assets"}, "bin", true, "share/spades"},
+    {"CopiedTreeNext", {"assets", "source/assets"}, "bin", true, "assets"},
+    {"TheSourceTreeForTheBuildFolder", {"source/assets"}, "bin", true, "source/assets"},
+    {"NeverTheSourceTreeForAnInstalledProgram", {"source/assets"}, "bin", false, ""},
+    {"AShareFolderWithoutStringTablesIsNone", {"source/assets"}, "usr/bin", false, ""},
+    {"AnotherPrefixFindsItsOwn", {"usr/share/spades", "source/assets"}, "usr/bin", false, "usr/share/spades"},
+};
+
+class AssetsDirectory : public testing::TestWithParam<AssetsCase> {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.path().empty());
-    std::filesystem::create_directories(folder_ / "bin");
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
   void makeAssets(const std::string& dir) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/strings_en.plist") << "<plist/>";
@@ -173,19 +188,23 @@ class AssetsDirectory : public testing::Test {
   const std::string root_ = folder_.path();
 };
 
-TEST_F(AssetsDirectory, AFolderBesideTheProgramsComesFirst) {
-  makeAssets(root_ + "/assets");
-  EXPECT_EQ(desktop::findAssetsDirectory(root_ + "/bin", SPADES_ASSETS_DIR), root_ + "/assets");
+TEST_P(AssetsDirectory, TakesTheFirstCandidateThatHoldsTheStringTables) {
+  const AssetsCase& c = GetParam();
+  for (const std::string& folder : c.assetFolders) makeAssets(root_ + "/" + folder);
+  // A share folder without string tables must not count.
+  std::filesystem::create_directories(root_ + "/usr/share/spades");
+  const std::string programDir = root_ + "/" + c.programDir;
+  std::filesystem::create_directories(programDir);
+  std::filesystem::create_directories(root_ + "/build/bin");
+  const desktop::BuildTree build{c.fromTheBuildFolder ? programDir : root_ + "/build/bin", root_ + "/source/assets"};
+  const std::string expected = c.expected[0] == '\0' ? std::string() : root_ + "/" + c.expected;
+  EXPECT_EQ(desktop::findAssetsDirectory(programDir, build), expected);
 }
 
-TEST_F(AssetsDirectory, TheBuildsFolderOtherwise) {
-  std::filesystem::create_directories(root_ + "/assets");  // no string tables: not an assets folder
-  EXPECT_EQ(desktop::findAssetsDirectory(root_ + "/bin", SPADES_ASSETS_DIR), SPADES_ASSETS_DIR);
-  EXPECT_EQ(desktop::findAssetsDirectory("", SPADES_ASSETS_DIR), SPADES_ASSETS_DIR);
-}
+INSTANTIATE_TEST_SUITE_P(Options, AssetsDirectory, testing::ValuesIn(kAssetsCases), testsupport::ParamName());
 
-TEST_F(AssetsDirectory, NoneWhenNeitherHoldsTheStringTables) {
-  EXPECT_EQ(desktop::findAssetsDirectory(root_ + "/bin", root_ + "/missing"), "");
+TEST(AssetsDirectoryWithoutAProgramDir, IsNone) {
+  EXPECT_EQ(desktop::findAssetsDirectory("", desktop::BuildTree{"", SPADES_ASSETS_DIR}), "");
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ const KindCase kKinds[] = {
     {"GameOver", DLG_GAME_OVER_SCORES, 90},
     {"LeaveReview", DLG_LEAVE_REVIEW, -1},
     {"NoConnection", DLG_NO_CONNECTION, -1},
+    {"Statistics", DLG_STATISTICS, -1},
+    {"StatisticsReset", DLG_STATISTICS_RESET, -1},
 };
 
 struct ScreenCase {
@@ -628,8 +630,11 @@ TEST_P(PortraitBannerCatalogue, BodyStandsAboveTheBanner) {
   // Between the bottom reserve above the banner and the title plate.
   const float low = banner + (GetParam().kind == DLG_LEAVE_REVIEW ? 0 : 0.09f * crect.size.height);
   for (const engine::Node* node : content) {
-    // The confirm button stands in the bottom corner as the back button does: on the banner's edge.
-    const float floor = node->getTag() == CMD_NEW_GAME_CONFIRM ? banner : low;
+    // The buttons in the bottom left corner stand there as the back button does: on the banner's edge.
+    const int tag = node->getTag();
+    const bool corner = tag == CMD_NEW_GAME_CONFIRM || tag == CMD_STATISTICS || tag == CMD_STATISTICS_RESET_ASK ||
+                        tag == CMD_STATISTICS_RESET;
+    const float floor = corner ? banner : low;
     EXPECT_GE(worldBox(node).getMinY(), floor - 0.5f) << "tag " << node->getTag();
   }
   expectTidy(dialog, "banner");
@@ -639,6 +644,7 @@ const KindCase kBannerKinds[] = {
     {"Instructions", DLG_INSTRUCTIONS, -1}, {"Rules", DLG_RULES, -1},
     {"NewGame", DLG_NEW_GAME, -1},          {"BestResults", DLG_BEST_RESULTS, 90},
     {"GameOver", DLG_GAME_OVER_SCORES, 90}, {"LeaveReview", DLG_LEAVE_REVIEW, -1},
+    {"Statistics", DLG_STATISTICS, -1},     {"StatisticsReset", DLG_STATISTICS_RESET, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PortraitBannerCatalogue, testing::ValuesIn(kBannerKinds), testsupport::ParamName());

@@ -65,7 +65,7 @@ TEST_F(SplashLaunch, BarCountsTheStepsToTheFirstScreen) {
   EXPECT_EQ(app_->getFirstScreen(), SCENE_PRIVACY);
   EXPECT_EQ(layer->getStepCounter(), GameApp::kFirstScreenStep);
   EXPECT_FLOAT_EQ(bar->getValue(), 100);
-  EXPECT_EQ(GameApp::texts.size(), 114u);
+  EXPECT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   EXPECT_EQ(Layer1::textureCache.count("common"), 1u);
   EXPECT_EQ(splash(), nullptr);
 }

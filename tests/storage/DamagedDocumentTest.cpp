@@ -1,4 +1,4 @@
-// Damaged documents of both stores: they load as defaults, and the first save after the failed load keeps
+// Damaged documents of every store: they load as defaults, and the first save after the failed load keeps
 // their bytes beside them as "<name>.damaged" before replacing them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "game/Game.h"
 #include "storage/AtomicFile.h"
+#include "storage/GameStats.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "support/core/StoreFixture.h"
@@ -33,7 +34,16 @@ const Store kProfile = {"profile.json",
                         [] { return documentOf("\"version\":1,\n\"difficulty\":2,\n\"userName\":\"Ann\",\n"); },
                         [] { Profile::load(); }, [] { return Profile::saveReal(); }, [] { return Profile::loaded; }};
 
+const Store kStats = {GameStats::kFileName, [] { return documentOf("\"version\":1,\n\"nilTried\":3,\n"); },
+                      [] { GameStats::load(); }, [] { return GameStats::saveReal(); },
+                      [] { return GameStats::loaded; }};
+
 void PrintTo(const Store& store, std::ostream* os) { *os << store.name; }
+
+std::string storeName(const Store& store) {
+  if (store.name == kScores.name) return "Scores";
+  return store.name == kProfile.name ? "Profile" : "Stats";
+}
 
 struct Damage {
   const char* name;
@@ -105,11 +115,9 @@ TEST_P(DamagedDocument, LoadsDefaultsAndTheFirstSaveKeepsItsBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DamagedDocument,
-                         testing::Combine(testing::Values(kScores, kProfile), testing::ValuesIn(kDamages)),
+                         testing::Combine(testing::Values(kScores, kProfile, kStats), testing::ValuesIn(kDamages)),
                          [](const auto& test) {
-                           const std::string store =
-                               std::get<0>(test.param).name == kScores.name ? "Scores" : "Profile";
-                           return store + std::get<1>(test.param).name;
+                           return storeName(std::get<0>(test.param)) + std::get<1>(test.param).name;
                          });
 
 class DamagedStore : public storagetest::StoreFixture, public testing::WithParamInterface<Store> {
@@ -185,8 +193,8 @@ TEST_P(DamagedStore, ADocumentRemovedBeforeTheSaveLeavesNothingToKeep) {
   EXPECT_EQ(events_.size(), 1u);  // the load's own
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, DamagedStore, testing::Values(kScores, kProfile),
-                         [](const auto& test) { return test.param.name == kScores.name ? "Scores" : "Profile"; });
+INSTANTIATE_TEST_SUITE_P(Stores, DamagedStore, testing::Values(kScores, kProfile, kStats),
+                         [](const auto& test) { return storeName(test.param); });
 
 class RejectedSavedGame : public storagetest::StoreFixture {};
 

@@ -315,7 +315,7 @@ TEST_F(DialogFactories, CaptionFromTextIdIsMarkedForRelabelling) {
 }
 
 TEST_F(DialogFactories, TextBeyondTheTableIsShownAsGiven) {
-  engine::Label* label = Dialog::createText(114, "given");
+  engine::Label* label = Dialog::createText(TEXT_COUNT, "given");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), "given");
   EXPECT_EQ(label->getName().find("appstr:"), std::string::npos);

@@ -27,7 +27,7 @@ class Languages : public uitest::UiFixture {
     Profile::lang = "en";
     Profile::langType = 0;
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
     layer_ = Layer1::create();
     scene_->addChild(layer_);
   }

@@ -37,7 +37,7 @@ class TextPanelTest : public uitest::UiFixture {
     crect = srect;
     Profile::lang = "en";
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   }
   void TearDown() override {
     GameApp::texts.clear();

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the four string tables: 114 texts each, and the same format slots
+"""Checks the four string tables: COUNT texts each, and the same format slots
 for the same id in every language (a slot the code fills must exist in every
 language, or the text shows "%d" or crashes a formatter). Standard library only.
 
@@ -27,6 +27,7 @@ FORMATS = {
     72: ["%s", "%s", "%s"],  # about: font name, licence, link
     106: ["%d"],  # online rules: the turn time limit in seconds
     111: ["%d"],  # reward: the reward
+    119: ["%d"],  # statistics: the win share in percent
 }
 
 

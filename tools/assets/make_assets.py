@@ -3,7 +3,7 @@
 
 Writes assets/Images/*.png (pictures loaded by file name: the big backgrounds)
 and assets/sprites/{splash,common,game}.{plist,png} (sheets plus XML property
-list atlases). The output is committed; rerun this only to change the look.
+list atlases), and the desktop icons packaging/icons/hicolor/NxN/apps/spades.png. The output is committed; rerun this only to change the look.
 Every run gives the same bytes: fixed seeds, no timestamps, fixed packing order.
 
 Needs Pillow (Debian: python3-pil, for /usr/bin/python3) and the Anton font
@@ -537,17 +537,24 @@ def draw_logo():
     return c.picture()
 
 
-def draw_icon():
-    """The window's icon: the gold-rimmed spade on a felt tile with a gold edge."""
-    c = Canvas(128, 128)
+def draw_icon(size=128):
+    """The window's icon: the gold-rimmed spade on a felt tile with a gold edge, drawn for a side of size pixels
+    (the same shapes at every size; 128 is the window's)."""
+    k = size / 128
+    c = Canvas(size, size)
     tile = c.mask()
-    rrect(tile, (4, 4, 124, 124), 24)
+    rrect(tile, tuple(v * k for v in (4, 4, 124, 124)), 24 * k)
     c.fill(tile, GOLD)
     inner = c.mask()
-    rrect(inner, (9, 9, 119, 119), 20)
+    rrect(inner, tuple(v * k for v in (9, 9, 119, 119)), 20 * k)
     c.fill(inner, FELT)
-    gold_rimmed_spade(c, (22, 18, 106, 110), 4)
+    gold_rimmed_spade(c, tuple(v * k for v in (22, 18, 106, 110)), 4 * k)
     return c.picture()
+
+
+# The desktop icon theme's sizes, installed under share/icons/hicolor.
+ICON_SIZES = (48, 64, 128, 256, 512)
+ICONS_DIR = os.path.join(ROOT, "packaging", "icons", "hicolor")
 
 
 def draw_dummy():
@@ -738,7 +745,9 @@ def save_png(img, path):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="assets root to write into")
-    ap.add_argument("--only", choices=sorted(ATLASES) + ["files"], help="write one atlas or the files only")
+    ap.add_argument("--only", choices=sorted(ATLASES) + ["files", "icons"],
+                    help="write one atlas, the files or the desktop icons only")
+    ap.add_argument("--icons", default=ICONS_DIR, help="icon theme folder to write the desktop icons into")
     args = ap.parse_args()
 
     for atlas, makers in ATLASES.items():
@@ -758,6 +767,11 @@ def main():
             verify(name, img)
             save_png(img, os.path.join(args.out, "Images", name))
             print("Images/%s" % name)
+    if not args.only or args.only == "icons":
+        for size in ICON_SIZES:
+            path = os.path.join(args.icons, "%dx%d" % (size, size), "apps", "spades.png")
+            save_png(draw_icon(size), path)
+            print(os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Writes the four string tables assets/strings_{en,fr,es,de}.plist and the
 header of their ids, src/ui/TextId.h (all committed).
 
-The texts live here, one dict per language, keyed by text id (0..113); IDS gives
+The texts live here, one dict per language, keyed by text id (0..COUNT-1); IDS gives
 every id that has a text its name in the code and its role. Ids that no screen
 shows hold the neutral NEUTRAL text. Line breaks are written as the two
 characters backslash and n, which the loader turns into real line breaks; "#"
@@ -18,7 +18,7 @@ import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-COUNT = 114
+COUNT = 133
 LANGUAGES = ("en", "fr", "es", "de")
 HEADER = os.path.join(ROOT, "src", "ui", "TextId.h")
 
@@ -109,6 +109,25 @@ IDS = {
     110: ("TEXT_TOURNAMENT_OVER", "reward dialog: the tournament's best players"),
     111: ("TEXT_REWARD_RECEIVED", "reward dialog: the reward, filled with its amount"),
     113: ("TEXT_PRIVACY_ADVERTS", "consent screen: the personalised adverts"),
+    114: ("TEXT_STATISTICS", "best results: the statistics button; statistics page: the title"),
+    115: ("TEXT_STATS_GAMES", "statistics page: games played"),
+    116: ("TEXT_STATS_WON", "statistics page: games won"),
+    117: ("TEXT_STATS_LOST", "statistics page: games lost"),
+    118: ("TEXT_STATS_WIN_SHARE", "statistics page: the share of games won"),
+    119: ("TEXT_STATS_PERCENT", "statistics page: a share, filled with the whole percent"),
+    120: ("TEXT_STATS_ROUNDS", "statistics page: rounds played"),
+    121: ("TEXT_STATS_HANDS", "statistics page: hands played"),
+    122: ("TEXT_STATS_CONTRACTS_MADE", "statistics page: our side's contracts made"),
+    123: ("TEXT_STATS_CONTRACTS_SET", "statistics page: our side's contracts set"),
+    124: ("TEXT_STATS_NIL_TRIED", "statistics page: the human's Nil bids"),
+    125: ("TEXT_STATS_NIL_MADE", "statistics page: the human's Nil bids made"),
+    126: ("TEXT_STATS_BAGS", "statistics page: our side's bags"),
+    127: ("TEXT_STATS_BAG_PENALTIES", "statistics page: our side's ten-bag penalties"),
+    128: ("TEXT_STATS_BEST_ROUND", "statistics page: our side's best round"),
+    129: ("TEXT_STATS_WORST_ROUND", "statistics page: our side's worst round"),
+    130: ("TEXT_STATS_WINNING_RUN", "statistics page: the longest run of games won"),
+    131: ("TEXT_STATS_RESET", "statistics page: the reset button; reset dialog: the title"),
+    132: ("TEXT_STATS_RESET_QUESTION", "reset dialog: what the reset clears and keeps"),
 }
 
 NEUTRAL = {"en": "Spades", "fr": "Spades", "es": "Spades", "de": "Spades"}
@@ -319,6 +338,25 @@ Your name, rating and tournament results will be removed for good. This cannot b
         113: """We and our partners use data such as device identifiers to show personalised adverts and to measure how they perform. These adverts keep the game free.
 
 Tap Continue to review your choices. You can change them at any time.""",
+        114: "Statistics",
+        115: "Games played",
+        116: "Games won",
+        117: "Games lost",
+        118: "Win share",
+        119: "%d%",
+        120: "Rounds played",
+        121: "Hands played",
+        122: "Our contracts made",
+        123: "Our contracts set",
+        124: "Your Nil bids",
+        125: "Your Nil bids made",
+        126: "Bags taken",
+        127: "Ten-bag penalties",
+        128: "Best round",
+        129: "Worst round",
+        130: "Longest winning streak",
+        131: "Reset",
+        132: "Reset the statistics? Games won and lost and every count on this page go back to zero, except the games, rounds and hands played. This cannot be undone.",
     },
     "fr": {
         3: """Bienvenue dans Spades !
@@ -418,6 +456,25 @@ Votre nom, votre cote et vos résultats de tournoi seront définitivement effac�
         113: """Nos partenaires et nous utilisons des données comme les identifiants de l'appareil pour afficher des publicités personnalisées et mesurer leurs performances. Ces publicités permettent au jeu de rester gratuit.
 
 Touchez Continuer pour vérifier vos choix. Vous pouvez les modifier à tout moment.""",
+        114: "Statistiques",
+        115: "Parties jouées",
+        116: "Parties gagnées",
+        117: "Parties perdues",
+        118: "Taux de victoire",
+        119: "%d %",
+        120: "Manches jouées",
+        121: "Donnes jouées",
+        122: "Nos contrats réussis",
+        123: "Nos contrats chutés",
+        124: "Vos annonces Nil",
+        125: "Vos Nil réussis",
+        126: "Plis en surplus",
+        127: "Pénalités de surplus",
+        128: "Meilleure manche",
+        129: "Pire manche",
+        130: "Plus longue série de victoires",
+        131: "Réinitialiser",
+        132: "Réinitialiser les statistiques ? Les parties gagnées et perdues et tous les compteurs de cette page reviennent à zéro, sauf les parties, manches et donnes jouées. Cette action est irréversible.",
     },
     "es": {
         3: """¡Bienvenido a Spades!
@@ -517,6 +574,25 @@ Tu nombre, tu puntuación y tus resultados de torneos se borrarán para siempre.
         113: """Nosotros y nuestros socios usamos datos como los identificadores del dispositivo para mostrar anuncios personalizados y medir su rendimiento. Estos anuncios mantienen el juego gratis.
 
 Toca Continuar para revisar tus opciones. Puedes cambiarlas en cualquier momento.""",
+        114: "Estadísticas",
+        115: "Partidas jugadas",
+        116: "Partidas ganadas",
+        117: "Partidas perdidas",
+        118: "Porcentaje de victorias",
+        119: "%d %",
+        120: "Rondas jugadas",
+        121: "Manos jugadas",
+        122: "Nuestros contratos cumplidos",
+        123: "Nuestros contratos fallados",
+        124: "Tus apuestas Nil",
+        125: "Tus Nil cumplidos",
+        126: "Bazas sobrantes",
+        127: "Penalizaciones por sobrantes",
+        128: "Mejor ronda",
+        129: "Peor ronda",
+        130: "Racha de victorias más larga",
+        131: "Restablecer",
+        132: "¿Restablecer las estadísticas? Las partidas ganadas y perdidas y todos los contadores de esta página vuelven a cero, salvo las partidas, rondas y manos jugadas. No se puede deshacer.",
     },
     "de": {
         3: """Willkommen bei Spades!
@@ -616,6 +692,25 @@ Dein Name, deine Wertung und deine Turnierergebnisse werden endgültig entfernt.
         113: """Wir und unsere Partner nutzen Daten wie Gerätekennungen, um personalisierte Werbung zu zeigen und ihre Wirkung zu messen. Die Werbung hält das Spiel kostenlos.
 
 Tippe auf Weiter, um deine Auswahl zu prüfen. Du kannst sie jederzeit ändern.""",
+        114: "Statistik",
+        115: "Gespielte Spiele",
+        116: "Gewonnene Spiele",
+        117: "Verlorene Spiele",
+        118: "Siegquote",
+        119: "%d %",
+        120: "Gespielte Runden",
+        121: "Gespielte Blätter",
+        122: "Unsere erfüllten Kontrakte",
+        123: "Unsere verfehlten Kontrakte",
+        124: "Deine Nil-Ansagen",
+        125: "Deine erfüllten Nil",
+        126: "Überstiche",
+        127: "Überstich-Strafen",
+        128: "Beste Runde",
+        129: "Schlechteste Runde",
+        130: "Längste Siegesserie",
+        131: "Zurücksetzen",
+        132: "Statistik zurücksetzen? Gewonnene und verlorene Spiele und alle Werte dieser Seite gehen auf null, außer den gespielten Spielen, Runden und Blättern. Das kann nicht rückgängig gemacht werden.",
     },
 }
 

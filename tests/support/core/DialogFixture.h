@@ -80,7 +80,7 @@ class DialogFixture : public apptest::LaunchedApp {
     launch(frameSize());
     Profile::lang = "en";
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
     Layer1::textureLoad("common");
     Layer1::textureLoad("game");
     Layer1::setSceneFactory(recordScene);

@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "game/Game.h"
+#include "storage/GameStats.h"
 #include "storage/PendingSaves.h"
 #include "storage/Scores.h"
 
@@ -14,6 +15,9 @@ void resetStoreStatics() {
   Scores::lastRewardMpTournamentId = -1;
   Scores::setDamaged("scores.bin", false);
   Scores::setDamaged("profile.json", false);
+  Scores::setDamaged(GameStats::kFileName, false);
+  GameStats::reset();
+  GameStats::needSave = 0;
   PendingSaves::reset();
   Game::saveDelete();
   Game::gstate_save.clear();
