@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 set(SPADES_VERSION 1.0.0)
 set(SPADES_RELEASE_DATE 2026-12-26)
-set(SPADES_APP_ID org.cardroom.Spades)
+set(SPADES_APP_ID org.example.Spades)
 
 # The program finds its assets at bin/../share/spades (desktop/Options.h); other folders would lose them.
 if(NOT CMAKE_INSTALL_BINDIR STREQUAL "bin" OR NOT CMAKE_INSTALL_DATADIR STREQUAL "share")
@@ -45,7 +45,7 @@ set(CPACK_PACKAGE_VERSION ${SPADES_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "partnership trick-taking card game against the computer")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CONTACT "Spades developers <developers@cardroom.org>")
+set(CPACK_PACKAGE_CONTACT "Spades developers <developers@example.org>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Not "games": that section wants the program in /usr/games, and ours stays in bin/ beside share/spades.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

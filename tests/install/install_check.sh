@@ -18,7 +18,7 @@ fail() {
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || fail "cmake --install failed: $(cat "$work/install.log")"
 for file in bin/spades share/spades/strings_en.plist share/spades/fonts/Anton-Regular.ttf \
-  share/applications/spades.desktop share/metainfo/org.cardroom.Spades.metainfo.xml \
+  share/applications/spades.desktop share/metainfo/org.example.Spades.metainfo.xml \
   share/doc/spades/copyright share/doc/spades/changelog.gz; do
   [ -f "$work/prefix/$file" ] || fail "the install holds no $file"
 done
