@@ -98,8 +98,8 @@ int bidOrZero(const GameState& g, PlayerType p) {
 // pick a card from them. Built on the stack per call, so a decision allocates nothing.
 class Decision {
  public:
-  Decision(const GameState& game, PlayerType seat, const GameRules::CandidateList& candidates)
-      : s(seat), cand(candidates), g(game), facts(game, seat) {
+  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates)
+      : s(seat), cand(candidates), g(state), facts(state, seat) {
     for (const CardStateThink& c : cand) ++cnt[c.suit];
     assess();
   }

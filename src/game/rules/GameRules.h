@@ -22,7 +22,7 @@ class GameRules {
   static PlayerType getTurnFromRound(int unused);
   // The seat that led the current trick; of the given game, for callers that hold it already.
   static PlayerType getFirstPlayer();
-  static PlayerType getFirstPlayer(const GameState& game);
+  static PlayerType getFirstPlayer(const GameState& state);
   static CardPositions getPositionCard(PlayerType player);
 
   // Cards (GameState.cpp). Order id (suit - 1) * 13 + value - 2, -1 for a card that does not exist;
@@ -46,9 +46,9 @@ class GameRules {
   // The seat's card on the table in this trick (its card_id inside its hand), or null. Inline: the flow
   // and the card choice ask it several times a card.
   static CardState* getTableCard(int seat) { return getTableCard(gstate, seat); }
-  static CardState* getTableCard(GameState& game, int seat) {
+  static CardState* getTableCard(GameState& state, int seat) {
     if (!isSeat(seat)) return nullptr;
-    PlayerState& p = game.players[seat];
+    PlayerState& p = state.players[seat];
     if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
     return &p.hand[p.card_id];
   }

@@ -75,11 +75,11 @@ PlayerType GameRules::getTurnFromRound(int) {
 
 PlayerType GameRules::getFirstPlayer() { return getFirstPlayer(gstate); }
 
-PlayerType GameRules::getFirstPlayer(const GameState& game) {
+PlayerType GameRules::getFirstPlayer(const GameState& state) {
   // Stepping back c seats round the table, in closed form: the trick flow asks this several times a card.
-  const int c = std::clamp(game.turn_counter, 0, kSeats - 1);
-  const int turn = game.turn;
-  if (c == 0) return game.turn;
+  const int c = std::clamp(state.turn_counter, 0, kSeats - 1);
+  const int turn = state.turn;
+  if (c == 0) return state.turn;
   // A seat out of range steps back to the left seat first, like getPrevPlayer.
   const int start = isSeat(turn) ? turn : PLAYER_LEFT + 1;
   return PlayerType((start - c + kSeats) % kSeats);
