@@ -13,16 +13,19 @@ namespace {
 
 using namespace cardmask;
 
-// The facts every value function of one decision reads, taken once from GameRules::gstate.
+// The facts every value function of one decision reads, taken once from the game. The game is passed in
+// rather than read from GameRules::gstate at each use: a per-thread object with a destructor costs a call
+// on every access.
 struct DecisionFacts {
+  const GameState* state;
   uint64_t unplayed = 0;                 // out flag 0
   uint64_t own = 0;                      // the deciding seat's cards, its card on the table in this trick included
   std::array<unsigned, kSeats> suits{};  // bit k: the seat holds a card of suit k (a card on the table counts)
 
-  explicit DecisionFacts(int seat) : unplayed(unplayedCards(GameRules::gstate.out)) {
+  DecisionFacts(const GameState& g, int seat) : state(&g), unplayed(unplayedCards(g.out)) {
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
-    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(GameRules::gstate.players[p].hand);
-    if (isSeat(seat)) own = cardsOf(GameRules::gstate.players[seat].hand);
+    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(g.players[p].hand);
+    if (isSeat(seat)) own = cardsOf(g.players[seat].hand);
   }
 
   bool holds(int seat, int suit) const { return isSeat(seat) && isSuit(suit) && ((suits[seat] >> suit) & 1u) != 0; }
@@ -56,7 +59,7 @@ inline int controlValue(const DecisionFacts& facts, int s, int suit, int value) 
 // still out, so likely to take a trick later.
 int discardValue(const DecisionFacts& facts, int s, int idx) {
   if (!isSeat(s)) return 0;
-  const auto& hand = GameRules::gstate.players[s].hand;
+  const auto& hand = facts.state->players[s].hand;
   if (idx < 0 || idx >= static_cast<int>(hand.size())) return 0;
   const CardSuits suit = hand[idx].suit;
   if (!isSuit(suit)) return 0;
@@ -79,8 +82,15 @@ int discardValue(const DecisionFacts& facts, int s, int idx) {
   return m > 0 ? best / (m + 1) : best;
 }
 
-int bidOrZero(PlayerType p) {
-  const int b = GameRules::gstate.players[p].bid;
+// A chosen hand index with the rule that chose it; returned in registers, so the reason costs nothing
+// when nobody reads it.
+struct Choice {
+  int index;
+  DecisionReason why;
+};
+
+int bidOrZero(const GameState& g, PlayerType p) {
+  const int b = g.players[p].bid;
   return b == -1 ? 0 : b;
 }
 
@@ -88,12 +98,13 @@ int bidOrZero(PlayerType p) {
 // pick a card from them. Built on the stack per call, so a decision allocates nothing.
 class Decision {
  public:
-  Decision(PlayerType seat, const GameRules::CandidateList& candidates) : s(seat), cand(candidates), facts(seat) {
+  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates)
+      : s(seat), cand(candidates), g(state), facts(state, seat) {
     for (const CardStateThink& c : cand) ++cnt[c.suit];
     assess();
   }
 
-  int choose() {
+  Choice choose() {
     if (leading) return (contest || coverNil) ? strongLead() : safeLead();
     return follow();
   }
@@ -102,14 +113,21 @@ class Decision {
   int value(const CardStateThink& c) const { return controlValue(facts, s, c.suit, c.value); }
   int discard(const CardStateThink& c) const { return discardValue(facts, s, c.index); }
 
+  // The seat's card on the table in this trick, as GameRules::getTableCard finds it.
+  const CardState* tableCard(int seat) const {
+    if (!isSeat(seat)) return nullptr;
+    const PlayerState& player = g.players[seat];
+    if (player.card_id < 0 || player.card_id >= static_cast<int>(player.hand.size())) return nullptr;
+    return &player.hand[player.card_id];
+  }
+
   void assess() {
-    const GameState& g = GameRules::gstate;
     p = GameRules::getOppositePlayer(s);
     nx = GameRules::getNextPlayer(s);
     pv = GameRules::getPrevPlayer(s);
     leading = g.turn_counter < 1;
-    leader = leading ? s : GameRules::getFirstPlayer();
-    const CardState* led = leading ? nullptr : GameRules::getTableCard(leader);
+    leader = leading ? s : GameRules::getFirstPlayer(g);
+    const CardState* led = leading ? nullptr : tableCard(leader);
     if (led == nullptr) {
       // A trick whose leading card cannot be found is played as a lead, as the legal list was.
       leading = true;
@@ -122,7 +140,7 @@ class Decision {
       bestValue = led->value;
       for (int j = 0; j < kSeats; ++j) {
         if (j == s) continue;
-        const CardState* c = GameRules::getTableCard(j);
+        const CardState* c = tableCard(j);
         if (c != nullptr && GameRules::cardIsBigger(c->suit, c->value, bestSuit, bestValue)) {
           bestSuit = c->suit;
           bestValue = c->value;
@@ -132,7 +150,7 @@ class Decision {
       bestScore = GameRules::getCardScore(CardSuits(bestSuit), CardValues(bestValue));
       ledSuit = led->suit;
       holdsLed = facts.holds(s, ledSuit);
-      partnerCard = GameRules::getTableCard(p);
+      partnerCard = tableCard(p);
       if (partnerCard != nullptr) partnerScore = GameRules::getCardScore(*partnerCard);
     }
 
@@ -222,21 +240,21 @@ class Decision {
   }
 
   // Lowest candidate of the suit; the first candidate when the suit has none.
-  int lowestOf(int suit) const {
+  Choice lowestOf(int suit, DecisionReason why) const {
     int pick = -1;
     for (size_t i = 0; i < cand.size(); ++i)
       if (cand[i].suit == suit && (pick < 0 || cand[i].value < cand[pick].value)) pick = static_cast<int>(i);
-    return cand[pick < 0 ? 0 : pick].index;
+    return {cand[pick < 0 ? 0 : pick].index, why};
   }
 
-  int highestScore() const {
+  Choice highestScore(DecisionReason why) const {
     size_t pick = 0;
     for (size_t i = 1; i < cand.size(); ++i)
       if (cand[i].score > cand[pick].score) pick = i;
-    return cand[pick].index;
+    return {cand[pick].index, why};
   }
 
-  int strongLead() const {
+  Choice strongLead() const {
     int pick = -1, top = 0, prevSuit = -1;
     for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i) {
       if (cand[i].suit == prevSuit) continue;
@@ -251,31 +269,31 @@ class Decision {
         top = v;
       }
     }
-    if (top >= 0) return cand[pick].index;
+    if (top >= 0) return {cand[pick].index, DecisionReason::StrongLead};
     return safeLead();
   }
 
-  int safeLead() const {
+  Choice safeLead() const {
     // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
-    const bool partnerBidNil = GameRules::gstate.players[p].bid == 0;
+    const bool partnerBidNil = g.players[p].bid == 0;
     for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
       if (cnt[t] > 0 && !facts.holds(p, t) && (partnerBidNil || facts.holds(pv, t) || !facts.holds(pv, SUIT_SPADES)))
-        return lowestOf(t);
-    if (coverNil && smart) return highestScore();
+        return lowestOf(t, partnerBidNil ? DecisionReason::LeadUnderPartnerNil : DecisionReason::LeadPartnerVoid);
+    if (coverNil && smart) return highestScore(DecisionReason::LeadCoverNil);
     int choice = SUIT_SPADES;
     for (int t = SUIT_CLUBS; t <= SUIT_HEARTS; ++t)
       if (cnt[t] > 0 && (choice == SUIT_SPADES || cnt[choice] > cnt[t])) choice = t;
-    return lowestOf(choice);
+    return lowestOf(choice, DecisionReason::LeadShortSuit);
   }
 
-  int follow() {
+  Choice follow() {
     computeAllFollow();
     if (smart && coverNil) {
-      if (int c = coverPartnerNil(); c >= 0) return c;
+      if (Choice c = coverPartnerNil(); c.index >= 0) return c;
       return generalPlay();
     }
     if (smart && ownNil) {
-      if (int c = protectOwnNil(); c >= 0) return c;
+      if (Choice c = protectOwnNil(); c.index >= 0) return c;
     }
     if (wantTricks || coverNil) return generalPlay();
     return discardPlay();
@@ -295,84 +313,91 @@ class Decision {
     allFollow2 = !anyLeft || (holdsLed && allLack);
   }
 
-  int coverPartnerNil() const {
+  Choice coverPartnerNil() const {
     int pick = -1;
-    bool suitSeen = false;
+    bool suitSeen = false, pickBeats = false;
     for (size_t i = 0; i < cand.size(); ++i) {
       const CardStateThink& c = cand[i];
       if (c.suit == bestSuit) {
         const bool beats = c.value > bestValue;
         const bool taken = !suitSeen || beats;
         suitSeen = true;
-        if (taken) pick = static_cast<int>(i);
-        if (taken && beats && partnerScore > 0) break;
+        if (taken) {
+          pick = static_cast<int>(i);
+          pickBeats = beats;
+        }
+        if (taken && beats && partnerScore > 0) return {cand[i].index, DecisionReason::CoverNilOvertake};
       } else if (c.suit == SUIT_SPADES && bestSuit != SUIT_SPADES) {
-        pick = static_cast<int>(i);
-        break;
+        return {c.index, DecisionReason::CoverNilTrump};
       }
     }
-    if (pick >= 0) return cand[pick].index;
+    if (pick >= 0)
+      return {cand[pick].index, pickBeats ? DecisionReason::CoverNilHighest : DecisionReason::CoverNilLowest};
     for (const CardStateThink& c : cand)
-      if (c.score > bestScore) return c.index;
-    return -1;
+      if (c.score > bestScore) return {c.index, DecisionReason::CoverNilAbove};
+    return {-1, DecisionReason::CoverNilAbove};
   }
 
-  int protectOwnNil() const {
+  Choice protectOwnNil() const {
     int pick = -1;
     for (size_t i = 0; i < cand.size(); ++i) {
       const CardStateThink& c = cand[i];
       if (c.suit != bestSuit) continue;
       if (pick < 0 || (c.score < bestScore && c.score > cand[pick].score)) pick = static_cast<int>(i);
     }
-    if (pick >= 0) return cand[pick].index;
+    if (pick >= 0)
+      return {cand[pick].index,
+              cand[pick].score < bestScore ? DecisionReason::NilStayUnder : DecisionReason::NilLowestOver};
     int side = -1;
     for (size_t i = 0; i < cand.size(); ++i)
       if (cand[i].suit != SUIT_SPADES && (side < 0 || cand[i].score > cand[side].score)) side = static_cast<int>(i);
-    return side >= 0 ? cand[side].index : -1;
+    return {side >= 0 ? cand[side].index : -1, DecisionReason::NilThrowHigh};
   }
 
-  int generalPlay() const {
-    const PlayerState& w = GameRules::gstate.players[winner];
+  Choice generalPlay() const {
+    const PlayerState& w = g.players[winner];
     if (winner == p || w.bid > 0 || w.tricks > 0) {
       if (!holdsLed) {
-        if (!facts.holds(s, SUIT_SPADES)) return lowPlay();
-        if (!coverNil && winner == p) return lowPlay();
+        if (!facts.holds(s, SUIT_SPADES)) return lowPlay(DecisionReason::VoidNoTrump);
+        if (!coverNil && winner == p) return lowPlay(DecisionReason::PartnerWinning);
         if (wantTricks) {
           for (const CardStateThink& c : cand)
-            if (c.suit == SUIT_SPADES && c.score >= bestScore) return c.index;
+            if (c.suit == SUIT_SPADES && c.score >= bestScore) return {c.index, DecisionReason::TrumpLowest};
         } else {
           for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i)
-            if (cand[i].suit == SUIT_SPADES && cand[i].score >= bestScore) return cand[i].index;
+            if (cand[i].suit == SUIT_SPADES && cand[i].score >= bestScore)
+              return {cand[i].index, DecisionReason::TrumpHighest};
         }
-        return lowPlay();
+        return lowPlay(DecisionReason::CannotWin);
       }
     } else if (!(holdsLed && cand[0].score > bestScore)) {
-      return lowPlay();  // leave the trick to the opponent's Nil
+      return lowPlay(DecisionReason::LeaveToNil);
     }
 
-    if (bestSuit != ledSuit) return lowPlay();
+    if (bestSuit != ledSuit) return lowPlay(DecisionReason::CannotWin);
 
     const CardStateThink& hi = cand.back();
     if (!allFollow && value(hi) >= 0) {
       if (hi.score > bestScore) {
         const int q = partnerCard != nullptr ? controlValue(facts, s, partnerCard->suit, partnerCard->value)
                                              : controlValue(facts, s, SUIT_SPADES, 0);
-        if (winner == p && !coverNil && q >= 0) return lowPlay();
-        return hi.index;
+        if (winner == p && !coverNil && q >= 0) return lowPlay(DecisionReason::PartnerWinning);
+        return {hi.index, DecisionReason::SureWinner};
       }
-      return lowPlay();
+      return lowPlay(DecisionReason::CannotWin);
     }
 
-    if (winner == p && !coverNil) return lowPlay();
+    if (winner == p && !coverNil) return lowPlay(DecisionReason::PartnerWinning);
     if (hi.score > bestScore) {
-      if (!wantTricks) return hi.index;
+      if (!wantTricks) return {hi.index, DecisionReason::WinHighest};
       for (const CardStateThink& c : cand)
-        if (c.suit == bestSuit && c.score >= bestScore) return c.index;
+        if (c.suit == bestSuit && c.score >= bestScore) return {c.index, DecisionReason::CheapestWinner};
     }
-    return lowPlay();
+    return lowPlay(DecisionReason::CannotWin);
   }
 
-  int lowPlay() const {
+  // The cheapest card for a seat that wants tricks (why says why it plays low), else the discard.
+  Choice lowPlay(DecisionReason why) const {
     if (!wantTricks) return discardPlay();
     size_t pick = 0;
     int pickValue = value(cand[0]);
@@ -384,7 +409,7 @@ class Decision {
         pickValue = v;
       }
     }
-    return cand[pick].index;
+    return {cand[pick].index, why};
   }
 
   // The score of the cheapest card outside our hand with which an opponent could still overtake the
@@ -396,7 +421,7 @@ class Decision {
     return kMaxCardScore;
   }
 
-  int discardPlay() const {
+  Choice discardPlay() const {
     int target = bestScore;
     const bool partnerWinning = winner == p && !ownNil;
     if (partnerWinning) target = cheapestOvertakerScore();
@@ -418,17 +443,18 @@ class Decision {
         pickDiscard = d;
       }
     }
-    if (pick >= 0) return cand[pick].index;
+    if (pick >= 0) return {cand[pick].index, DecisionReason::DiscardValue};
 
     size_t low = 0;
     for (size_t i = 1; i < cand.size(); ++i)
       if (cand[i].score < cand[low].score) low = i;
-    return cand[low].index;
+    return {cand[low].index, DecisionReason::DiscardLowest};
   }
 
   const PlayerType s;
   const GameRules::CandidateList& cand;
   std::array<int, kSuits + 1> cnt{};  // candidates by suit number
+  const GameState& g;
   const DecisionFacts facts;
 
   PlayerType p = PLAYER_LEFT, nx = PLAYER_LEFT, pv = PLAYER_LEFT, leader = PLAYER_LEFT, winner = PLAYER_LEFT;
@@ -465,20 +491,29 @@ bool isNilHand(const std::vector<CardState>& hand) {
 
 }  // namespace
 
-int GameRules::thinkPlayerBid(PlayerType player) {
+int GameRules::thinkPlayerBid(PlayerType player) { return thinkPlayerBid(player, nullptr); }
+
+int GameRules::thinkPlayerBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
-  const int b = computeBid(player);
-  gstate.players[player].bid = b;
+  const int b = computeBid(player, why);
+  PlayerState& seat = gstate.players[player];
+  seat.bid = b;
   // A Nil is kept off the label until the bidding is over.
-  const bool nil = isNilHand(gstate.players[player].hand);
+  const bool nil = isNilHand(seat.hand);
   if (player != PLAYER_BOTTOM && !nil && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
   return b;
 }
 
-int GameRules::computeBid(PlayerType player) {
+int GameRules::computeBid(PlayerType player) { return computeBid(player, nullptr); }
+
+int GameRules::computeBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
-  const auto& hand = gstate.players[player].hand;
-  if (isNilHand(hand)) return 0;
+  const GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
+  if (isNilHand(hand)) {
+    if (why != nullptr) *why = DecisionReason::BidNil;
+    return 0;
+  }
 
   int points = 50;
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
@@ -507,30 +542,48 @@ int GameRules::computeBid(PlayerType player) {
   }
 
   int b = points >= 100 ? points / 100 : 1;
-  const int partner = bidOrZero(getOppositePlayer(player));
-  const int next = bidOrZero(getNextPlayer(player));
-  const int prev = bidOrZero(getPrevPlayer(player));
-  b = std::min(b, kHandSize - partner);
-  if (b > kHandSize - (partner + next + prev) && b > 1) b -= 1;
+  DecisionReason reason = points >= 100 ? DecisionReason::BidPoints : DecisionReason::BidMinimum;
+  const int partner = bidOrZero(g, getOppositePlayer(player));
+  const int next = bidOrZero(g, getNextPlayer(player));
+  const int prev = bidOrZero(g, getPrevPlayer(player));
+  if (b > kHandSize - partner) {
+    b = kHandSize - partner;
+    reason = DecisionReason::BidPartnerCap;
+  }
+  if (b > kHandSize - (partner + next + prev) && b > 1) {
+    b -= 1;
+    reason = DecisionReason::BidTableCut;
+  }
+  if (why != nullptr) *why = reason;
   return std::max(b, 0);
 }
 
-int GameRules::bidSeatsBeforeHuman() {
+namespace {
+
+void bidWithReason(PlayerType p, SeatReasons* reasons) {
+  DecisionReason why{};
+  GameRules::thinkPlayerBid(p, reasons != nullptr ? &why : nullptr);
+  if (reasons != nullptr) reasons->set(p, why);
+}
+
+}  // namespace
+
+int GameRules::bidSeatsBeforeHuman(SeatReasons* reasons) {
   int bids = 0;
   // At most three steps: a damaged turn still reaches the human through getNextPlayer.
   for (PlayerType p = gstate.turn; p != PLAYER_BOTTOM; p = getNextPlayer(p)) {
     if (gstate.players[p].bid != -1) continue;
-    thinkPlayerBid(p);
+    bidWithReason(p, reasons);
     ++bids;
   }
   return bids;
 }
 
-int GameRules::bidSeatsAfterHuman() {
+int GameRules::bidSeatsAfterHuman(SeatReasons* reasons) {
   int bids = 0;
   for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT}) {
     if (gstate.players[p].bid != -1) continue;
-    thinkPlayerBid(p);
+    bidWithReason(p, reasons);
     ++bids;
   }
   return bids;
@@ -543,8 +596,13 @@ bool GameRules::isBiddingComplete() {
 }
 
 int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list) {
+  return thinkPlayerCardInner(player, list, nullptr);
+}
+
+int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why) {
   if (!isSeat(player)) return -1;
-  const auto& hand = gstate.players[player].hand;
+  const GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
   CandidateList cand;
   for (int idx : list) {
     if (idx < 0 || idx >= static_cast<int>(hand.size())) continue;
@@ -553,14 +611,16 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
     cand.push_back(CardStateThink{c.suit, c.value, idx, cardScore(c.suit, c.value), cardOrderId(c.suit, c.value)});
   }
   if (cand.empty()) return -1;
-  if (cand.size() == 1) return cand[0].index;
-  return Decision(player, cand).choose();
+  const Choice c =
+      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand).choose();
+  if (why != nullptr) *why = c.why;
+  return c.index;
 }
 
 int GameRules::getAIcardValue(PlayerType player, CardSuits suit, CardValues value) {
-  return controlValue(DecisionFacts(player), player, suit, value);
+  return controlValue(DecisionFacts(gstate, player), player, suit, value);
 }
 
 int GameRules::getAIcardValueToDiscard(PlayerType player, int idx) {
-  return discardValue(DecisionFacts(player), player, idx);
+  return discardValue(DecisionFacts(gstate, player), player, idx);
 }
