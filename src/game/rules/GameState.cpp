@@ -11,6 +11,7 @@
 
 thread_local GameState GameRules::gstate;
 thread_local int GameRules::difficulty = 0;
+thread_local std::array<int8_t, kSeats> GameRules::seatLevels = {-1, -1, -1, -1};
 thread_local TableEvents* GameRules::tableEvents = nullptr;
 
 namespace {
