@@ -164,7 +164,7 @@ class Decision {
     wantTricks = !ownNil;
     coverNil = !ownNil && partnerNil && (partnerScore < 1 || winner == p);
     const int level = GameRules::seatLevels[s];
-    smart = level >= 0 ? level >= 2 : s == PLAYER_TOP || s == PLAYER_BOTTOM || GameRules::difficulty >= 2;
+    smart = level >= 0 ? level >= 2 : s == PLAYER_TOP || s == PLAYER_BOTTOM || GameRules::difficulty == 2;
 
     tricksUs += spadeTricksUs();
     tricksThem += spadeTricksThem();
