@@ -38,11 +38,12 @@ TEST(DecisionReasonKeys, UnknownKeysFindNothing) {
   EXPECT_STREQ(reasonSentence(DecisionReason(200)), "");
 }
 
-TEST(DecisionReasonKeys, BidReasonsAreTheFiveBidRules) {
+TEST(DecisionReasonKeys, BidReasonsAreTheFiveBidRulesAndTheExpertsBid) {
   std::set<std::string> bids;
   for (DecisionReason r : allDecisionReasons())
     if (isBidReason(r)) bids.insert(reasonKey(r));
-  EXPECT_EQ(bids, (std::set<std::string>{"bid-nil", "bid-points", "bid-minimum", "bid-partner-cap", "bid-table-cut"}));
+  EXPECT_EQ(bids, (std::set<std::string>{"bid-nil", "bid-points", "bid-minimum", "bid-partner-cap", "bid-table-cut",
+                                         "expert-bid"}));
 }
 
 struct BidReasonCase {

@@ -132,10 +132,13 @@ void checkGame(const std::string& text, std::set<DecisionReason>& seen) {
   }
 }
 
-// Reasons that no game of seeds 1 to 200 reaches; each has its own situation in DecisionReasonTest.
+// Reasons that no game of seeds 1 to 200 reaches; each has its own situation in DecisionReasonTest, and the
+// expert level's in ExpertPlayerTest.
 const std::set<std::string> kNeverInTheseGames = {
     "bid-partner-cap",  // needs a partner's bid leaving less room than the seat's count
     "no-real-card",     // needs a damaged hand
+    "expert-card",      // the expert level (difficulty 3) only
+    "expert-bid",
 };
 
 TEST(ExplainedSelfPlay, EveryRuleDecidesInSeedsOneTo200) {

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "Match.h"
+#include "OnThreads.h"
 #include "game/rules/SelfPlay.h"
 #include "game/rules/Transcript.h"
 
@@ -24,25 +26,6 @@ std::string summaryLine(const SelfPlaySummary& s) {
          " rounds=" + std::to_string(s.rounds) + " we=" + std::to_string(s.scoreWe) +
          " them=" + std::to_string(s.scoreThem) + " winner=" + Transcript::sideName(s.winner) +
          (s.finished ? "" : " unfinished") + "\n";
-}
-
-// Runs work(i) for every i in [0, count) on `jobs` threads, the calling thread one of them. The rules keep
-// their game per thread, so every game is played whole on one thread.
-template <class Work>
-void onThreads(int count, int jobs, const Work& work) {
-  if (jobs <= 1 || count <= 1) {
-    for (int i = 0; i < count; ++i) work(i);
-    return;
-  }
-  std::atomic<int> next{0};
-  auto loop = [&] {
-    for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
-         i = next.fetch_add(1, std::memory_order_relaxed))
-      work(i);
-  };
-  std::vector<std::jthread> helpers;
-  for (int t = 1; t < std::min(jobs, count); ++t) helpers.emplace_back(loop);
-  loop();
 }
 
 struct BenchFigures {
@@ -111,12 +94,14 @@ int main(int argc, char** argv) {
   bool bench = false;
   bool scaling = false;
   int jobs = 1;
+  std::string match;
 
   auto* seedOpt = app.add_option("--seed", seed, "seed of the one game to play")->check(CLI::NonNegativeNumber);
-  auto* difficultyOpt = app.add_option("--difficulty", difficulty, "difficulty 0, 1 or 2")->check(CLI::Range(0, 2));
+  auto* difficultyOpt = app.add_option("--difficulty", difficulty, "difficulty 0 to 2, or 3 for the expert search")
+                            ->check(CLI::Range(0, 3));
   auto* gamesOpt =
       app.add_option("--games", games, "number of games, seeds from --seed-start")->check(CLI::PositiveNumber);
-  auto* seedStartOpt = app.add_option("--seed-start", seedStart, "first seed of --games")->needs(gamesOpt);
+  auto* seedStartOpt = app.add_option("--seed-start", seedStart, "first seed of --games or --match");
   auto* summaryOpt = app.add_flag("--summary", summary, "one line per game instead of the transcript");
   auto* explainOpt =
       app.add_flag("--explain", explain, "end each bids and trick line with the rule behind every decision (why=)");
@@ -126,7 +111,11 @@ int main(int argc, char** argv) {
                                   "the machine's cores");
   auto* jobsOpt = app.add_option("--jobs", jobs, "threads playing games; the output stays in seed order")
                       ->check(CLI::Range(1, 256));
+  auto* matchOpt = app.add_option("--match", match,
+                                  "A:B, a duplicate match between levels A and B (0 to 3): each deal twice, "
+                                  "partnerships swapped; with --games (default 200), --jobs, --seed-start");
   seedOpt->excludes(gamesOpt);
+  matchOpt->excludes(seedOpt)->excludes(difficultyOpt)->excludes(summaryOpt)->excludes(explainOpt);
   explainOpt->excludes(summaryOpt);
   scalingOpt->needs(benchOpt)->excludes(jobsOpt);
   benchOpt->excludes(seedOpt)
@@ -147,7 +136,24 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (seedStartOpt->count() > 0 && games == 0 && match.empty()) {
+    std::fprintf(stderr, "spades-sim: --seed-start needs --games or --match\n%s", app.help().c_str());
+    return kExitUsage;
+  }
   if (bench) return runBench(jobs, scaling);
+  if (!match.empty()) {
+    int a = -1, b = -1;
+    char end = 0;
+    if (std::sscanf(match.c_str(), "%d:%d%c", &a, &b, &end) != 2 || a < 0 || a > 3 || b < 0 || b > 3) {
+      std::fprintf(stderr, "spades-sim: --match wants two levels 0 to 3 as A:B, not \"%s\"\n%s", match.c_str(),
+                   app.help().c_str());
+      return kExitUsage;
+    }
+    const MatchFigures f = playMatch(a, b, games > 0 ? games : 200, seedStart, jobs, true);
+    write(matchReport(a, b, f));
+    std::fflush(stdout);
+    return f.unfinished == 0 ? 0 : kExitUnfinished;
+  }
 
   const unsigned first = games > 0 ? seedStart : seed;
   const int count = games > 0 ? games : 1;

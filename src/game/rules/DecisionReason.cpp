@@ -46,6 +46,8 @@ constexpr ReasonText kReasons[] = {
     {R::LeaveToNil, "leave-to-nil", "Low play: leave the trick to the opponent's Nil."},
     {R::DiscardValue, "discard-value", "Discard: the highest discard value."},
     {R::DiscardLowest, "discard-lowest", "Discard: no card stays under the winning card, so the lowest."},
+    {R::ExpertCard, "expert-card", "Expert search: the card with the best mean score over sampled deals."},
+    {R::ExpertBid, "expert-bid", "Expert search: the bid with the best mean score over sampled deals."},
 };
 
 constexpr size_t kCount = sizeof kReasons / sizeof kReasons[0];
@@ -54,7 +56,7 @@ constexpr size_t kCount = sizeof kReasons / sizeof kReasons[0];
 constexpr bool inDeclarationOrder() {
   for (size_t i = 0; i < kCount; ++i)
     if (static_cast<size_t>(kReasons[i].reason) != i) return false;
-  return static_cast<size_t>(R::DiscardLowest) + 1 == kCount;
+  return static_cast<size_t>(R::ExpertBid) + 1 == kCount;
 }
 static_assert(inDeclarationOrder(), "kReasons must list every DecisionReason once, in declaration order");
 
@@ -89,4 +91,6 @@ std::optional<DecisionReason> reasonFromKey(std::string_view key) {
   return std::nullopt;
 }
 
-bool isBidReason(DecisionReason reason) { return reason <= DecisionReason::BidTableCut; }
+bool isBidReason(DecisionReason reason) {
+  return reason <= DecisionReason::BidTableCut || reason == DecisionReason::ExpertBid;
+}

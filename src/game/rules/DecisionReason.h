@@ -53,6 +53,10 @@ enum class DecisionReason : uint8_t {
   // Following: avoiding the trick.
   DiscardValue,   // highest discard value among the cards that stay under
   DiscardLowest,  // no card stays under: the lowest
+
+  // The expert level's search (added last: the values above keep their numbers).
+  ExpertCard,  // the best mean score over sampled deals
+  ExpertBid,   // the bid with the best mean score over sampled deals
 };
 
 // "bid-nil", "cheapest-winner", ...: lower case, hyphens, never changed once published.

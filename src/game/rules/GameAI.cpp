@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/rules/CardMasks.h"
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/TableEvents.h"
 
@@ -173,7 +174,8 @@ class Decision {
     const bool partnerNil = partner.bid == 0 && partner.tricks == 0;
     wantTricks = !ownNil;
     coverNil = !ownNil && partnerNil && (partnerScore < 1 || winner == p);
-    smart = s == PLAYER_TOP || s == PLAYER_BOTTOM || GameRules::difficulty == 2;
+    const int level = GameRules::seatLevels[s];
+    smart = level >= 0 ? level >= 2 : s == PLAYER_TOP || s == PLAYER_BOTTOM || GameRules::difficulty == 2;
 
     tricksUs += spadeTricksUs();
     tricksThem += spadeTricksThem();
@@ -508,6 +510,7 @@ int GameRules::computeBid(PlayerType player) { return computeBid(player, nullptr
 
 int GameRules::computeBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
+  if (playsExpert(player)) return expert::chooseBid(player, why);
   const GameState& g = gstate;
   const auto& hand = g.players[player].hand;
   if (isNilHand(hand)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/TableEvents.h"
 
 namespace {
@@ -88,6 +89,7 @@ int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
   const PlayerState& p = gstate.players[player];
   if (p.hand.empty()) return -1;
+  if (playsExpert(player)) return expert::chooseCard(player, why);
   CardIndexList list;
   thinkPlayableCards(list, player);
   // A single legal card is played as it is; a choice that is not a hand index falls back to the first card.

@@ -134,8 +134,16 @@ class GameRules {
   // by side; the app plays on one thread and sees a single game. Defined here and constant-initialised, so
   // that an access compiles to a thread-pointer offset instead of a call to an initialisation function.
   static inline thread_local constinit GameState gstate{};
-  // The table's difficulty (0..2); 2 makes the left and right seats play smart.
+  // The table's difficulty (0..3); 2 makes the left and right seats play smart, 3 makes every seat the
+  // computer plays use the expert search.
   static inline thread_local constinit int difficulty = 0;
+  // A level for one seat (0..3) in place of the table's difficulty, or -1 for the table's: a match between
+  // two levels gives each side its own. Level 2 plays the fixed rules smart, 3 is the expert.
+  static inline thread_local constinit std::array<int8_t, kSeats> seatLevels{-1, -1, -1, -1};
+  // The seat decides by the expert search (its level, or the table's difficulty, is 3).
+  static bool playsExpert(int seat) {
+    return isSeat(seat) && (seatLevels[seat] >= 0 ? seatLevels[seat] == 3 : difficulty == 3);
+  }
   // The live table's hooks, or null.
   static inline thread_local constinit TableEvents* tableEvents = nullptr;
 };

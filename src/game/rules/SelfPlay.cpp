@@ -1,6 +1,7 @@
 // The rules-only game driver: deal, bids from the opener, tricks in turn order, results, next round.
 #include "game/rules/SelfPlay.h"
 
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 #include "game/rules/Transcript.h"
@@ -151,6 +152,7 @@ SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* t
 
   R::difficulty = difficulty;
   Mt19937::seed(seed);
+  expert::setGameSeed(seed);
   R::gstate = GameState{};
   R::initPlayers();
   R::gstate.exist = true;

@@ -29,9 +29,27 @@ std::string run(const std::string& args, int& status) {
 }
 
 TEST(SpadesSim, BadArgumentsExitWithTwoAndUsage) {
-  for (const char* args : {"--bogus", "--seed", "--seed x", "--difficulty 3", "--difficulty -1", "--games 0",
-                           "--seed-start 5", "--seed 1 --games 2", "--bench --seed 3", "extra", "--explain --summary",
-                           "--bench --explain", "--jobs 0", "--jobs x", "--scaling", "--bench --scaling --jobs 2"}) {
+  for (const char* args : {"--bogus",
+                           "--seed",
+                           "--seed x",
+                           "--difficulty 4",
+                           "--difficulty -1",
+                           "--games 0",
+                           "--seed-start 5",
+                           "--seed 1 --games 2",
+                           "--bench --seed 3",
+                           "extra",
+                           "--explain --summary",
+                           "--bench --explain",
+                           "--jobs 0",
+                           "--jobs x",
+                           "--scaling",
+                           "--bench --scaling --jobs 2",
+                           "--match 4:1",
+                           "--match 3",
+                           "--match 3:2x",
+                           "--match 3:2 --seed 1",
+                           "--match 3:2 --summary"}) {
     int status = 0;
     const std::string out = run(args, status);
     EXPECT_EQ(status, 2) << args;
@@ -139,3 +157,24 @@ TEST(SpadesSim, BenchOnThreadsNamesTheThreadCount) {
 }
 
 }  // namespace
+
+TEST(SpadesSim, AMatchOnThreadsReportsWhatOneThreadDoes) {
+  int status = 0;
+  const std::string one = run("--match 3:2 --games 2 --seed-start 7", status);
+  EXPECT_EQ(status, 0);
+  const std::string three = run("--match 3:2 --games 2 --seed-start 7 --jobs 2", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(three, one);
+  // The last line, with the share and its interval as decimals.
+  const size_t last = one.rfind("match games=2 wins_a=");
+  ASSERT_NE(last, std::string::npos) << one;
+  int wins = -1;
+  double share = -1, low = -1, high = -1;
+  ASSERT_EQ(std::sscanf(one.c_str() + last, "match games=2 wins_a=%d share_a=%lf low=%lf high=%lf", &wins, &share, &low,
+                        &high),
+            4);
+  EXPECT_DOUBLE_EQ(share, wins / 2.0);
+  EXPECT_LE(low, share);
+  EXPECT_GE(high, share);
+  EXPECT_NE(run("--match 3:2 --games 2 --seed-start 8", status), one);
+}

@@ -1,0 +1,322 @@
+// The expert player's search: sampled deals, every candidate played out on the same deals, the mean score
+// of the round for the seat's side less the other side's. The game in progress is copied before and put
+// back after, and the table hears nothing of the rounds played out.
+#include "game/rules/ExpertPlayer.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+
+#include "game/rules/CardMasks.h"
+#include "game/rules/DealSampler.h"
+#include "game/rules/DoubleDummy.h"
+#include "game/rules/GameRules.h"
+
+namespace expert {
+
+namespace {
+
+using R = GameRules;
+
+thread_local uint64_t gameSeed = 0;
+thread_local Budget currentBudget;
+
+constexpr int kFixedSmart = 2;
+// A choice must beat the fixed rules' own by more than rounding before the expert departs from it.
+constexpr double kTieMargin = 1e-9;
+
+uint64_t splitMix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// The decision's generator seed: the game's seed and everything of the position the seat could tell apart.
+uint64_t positionSeed(PlayerType seat) {
+  const GameState& g = R::gstate;
+  uint64_t h = splitMix(gameSeed);
+  const auto add = [&h](uint64_t v) { h = splitMix(h ^ v); };
+  add(static_cast<uint64_t>(seat));
+  add(static_cast<uint64_t>(g.round));
+  add(static_cast<uint64_t>(static_cast<uint32_t>(g.score_we)) << 32 | static_cast<uint32_t>(g.score_them));
+  add(static_cast<uint64_t>(g.turn) << 8 | static_cast<uint64_t>(g.turn_counter));
+  add(~cardmask::unplayedCards(g.out));
+  for (const PlayerState& p : g.players) {
+    add(cardmask::cardsOf(p.hand));
+    add(static_cast<uint64_t>(static_cast<uint32_t>(p.bid)) << 32 | static_cast<uint32_t>(p.tricks));
+  }
+  return h;
+}
+
+// While the expert searches: every seat plays by the fixed rules (an expert seat as the smart level), the
+// table's hooks are off, and the game is restored afterwards.
+class SearchScope {
+ public:
+  SearchScope() : saved_(R::gstate), levels_(R::seatLevels), events_(R::tableEvents) {
+    R::tableEvents = nullptr;
+    for (int s = 0; s < kSeats; ++s)
+      if (R::playsExpert(s)) R::seatLevels[s] = kFixedSmart;
+  }
+  ~SearchScope() {
+    R::gstate = saved_;
+    R::seatLevels = levels_;
+    R::tableEvents = events_;
+  }
+  SearchScope(const SearchScope&) = delete;
+  SearchScope& operator=(const SearchScope&) = delete;
+
+  const GameState& saved() const { return saved_; }
+
+ private:
+  GameState saved_;
+  std::array<int8_t, kSeats> levels_;
+  TableEvents* events_;
+};
+
+CardPositions awayPosition(PlayerType winner) {
+  switch (winner) {
+    case PLAYER_LEFT:
+      return CARD_POS_AWAY_LEFT;
+    case PLAYER_TOP:
+      return CARD_POS_AWAY_TOP;
+    case PLAYER_RIGHT:
+      return CARD_POS_AWAY_RIGHT;
+    default:
+      return CARD_POS_AWAY_BOTTOM;
+  }
+}
+
+// The game as it stands with the other seats' hands replaced by a sampled deal; a card already on the
+// table stays in its holder's hand at its new place.
+void dealSample(const GameState& base, const std::array<uint64_t, kSeats>& hands, int viewer) {
+  R::gstate = base;
+  for (int s = 0; s < kSeats; ++s) {
+    if (s == viewer) continue;
+    PlayerState& p = R::gstate.players[s];
+    const CardState* down = R::getTableCard(s);
+    const CardState table = down != nullptr ? *down : CardState{};
+    p.hand.clear();
+    for (uint64_t m = hands[s]; m != 0; m &= m - 1) {
+      const int id = std::countr_zero(m);
+      p.hand.push_back(CardState{nullptr, CardSuits(suitOfOrderId(id)), CardValues(valueOfOrderId(id)), CARD_POS_HAND});
+    }
+    if (down != nullptr) p.hand.push_back(table);
+    R::sortHand(PlayerType(s));
+    p.card_id = -1;
+    if (down != nullptr)
+      for (int i = 0; i < static_cast<int>(p.hand.size()); ++i)
+        if (p.hand[i].suit == table.suit && p.hand[i].value == table.value) p.card_id = i;
+  }
+}
+
+// The seat puts down its hand card idx, as the table does for a chosen card.
+void putDown(PlayerType seat, int idx) {
+  PlayerState& p = R::gstate.players[seat];
+  p.card_id = idx;
+  const CardState& c = p.hand[idx];
+  if (isCard(c.suit, c.value)) R::gstate.out[cardOrderId(c.suit, c.value)] = 1;
+  if (c.suit == SUIT_SPADES) R::gstate.can_spades = 1;
+}
+
+// The rest of the round by the fixed rules, in the table's order of calls; false when the flow stalls.
+bool playOutRound() {
+  GameState& g = R::gstate;
+  for (int guard = 0; g.step == 4; ++guard) {
+    if (guard > kHandSize * 9 + 4) return false;
+    if (g.turn_counter >= kSeats) {
+      const PlayerType w = R::thinkTrickPlayer();
+      for (int seat = 0; seat < kSeats; ++seat)
+        if (CardState* c = R::getTableCard(seat)) c->position = awayPosition(w);
+      R::memoryHistory(w);
+      R::increasePlayerTricks(w);
+      R::removeSweptCards();
+      R::thinkPlayerTurnReload(w);
+      continue;
+    }
+    const PlayerType s = g.turn;
+    CardState* down = R::getTableCard(s);
+    if (down == nullptr) {
+      R::thinkPlayerCard(s);
+      continue;
+    }
+    down->position = R::getPositionCard(s);
+    R::thinkPlayerTurnNext();
+  }
+  return g.step == 5;
+}
+
+// The round's points of the seat's side less the other side's, as the game stands.
+double sideMargin(PlayerType seat) {
+  GameResult we, them;
+  R::thinkGameResults(we, them);
+  const int margin = we.roundPoints - them.roundPoints;
+  return doubledummy::sideOf(seat) == 1 ? margin : -margin;
+}
+
+// Every seat holds at most n cards besides its card on the table, and no Nil is still to be kept, so that
+// the sides' trick counts decide the round.
+bool exactEnding(int n) {
+  const GameState& g = R::gstate;
+  for (int s = 0; s < kSeats; ++s) {
+    const PlayerState& p = g.players[s];
+    const int held = static_cast<int>(p.hand.size()) - (R::getTableCard(s) != nullptr ? 1 : 0);
+    if (held > n) return false;
+    if (p.bid == 0 && p.tricks == 0) return false;
+  }
+  return true;
+}
+
+doubledummy::Position solverPosition() {
+  const GameState& g = R::gstate;
+  doubledummy::Position p;
+  for (int s = 0; s < kSeats; ++s) {
+    p.hands[s] = cardmask::cardsOf(g.players[s].hand);
+    if (const CardState* c = R::getTableCard(s)) {
+      p.table[s] = cardOrderId(c->suit, c->value);
+      p.hands[s] &= ~cardmask::kCardBit[p.table[s]];
+    }
+  }
+  p.leader = g.turn_counter > 0 ? R::getFirstPlayer() : g.turn;
+  p.spadesBroken = g.can_spades == 1;
+  return p;
+}
+
+// The margin of the round once the mover's side takes `tricks` more of the tricks left and the others the
+// rest; only valid without a Nil to keep, where the sides' totals decide.
+double marginAfterTricks(PlayerType mover, int tricks, int left) {
+  GameState& g = R::gstate;
+  const PlayerType opponent = R::getNextPlayer(mover);
+  const int savedMover = g.players[mover].tricks;
+  const int savedOpponent = g.players[opponent].tricks;
+  g.players[mover].tricks += tricks;
+  g.players[opponent].tricks += left - tricks;
+  const double margin = sideMargin(mover);
+  g.players[mover].tricks = savedMover;
+  g.players[opponent].tricks = savedOpponent;
+  return margin;
+}
+
+}  // namespace
+
+void setGameSeed(uint64_t seed) { gameSeed = seed; }
+void setBudget(const Budget& b) { currentBudget = b; }
+Budget budget() { return currentBudget; }
+
+int chooseCard(PlayerType seat, DecisionReason* why, Outcome* outcome) {
+  if (!isSeat(seat) || R::gstate.players[seat].hand.empty()) return -1;
+  SearchScope scope;
+  DecisionReason fixedWhy{};
+  const int fixed = R::chooseCard(seat, &fixedWhy);
+  R::CardIndexList legal;
+  R::thinkPlayableCards(legal, seat);
+  if (legal.size() < 2) {
+    if (why != nullptr) *why = fixedWhy;
+    return fixed;
+  }
+
+  const dealsampling::DealSampler sampler(dealsampling::seatViewFromGame(seat));
+  if (!sampler.possible()) {
+    // What the seat saw cannot come from a whole deck (a damaged game): the fixed rules decide.
+    if (why != nullptr) *why = fixedWhy;
+    return fixed;
+  }
+  std::mt19937_64 rng(positionSeed(seat));
+  const GameState& base = scope.saved();
+  std::array<double, kHandSize> total{};
+  // One solver a thread: its table of positions outlives the decision.
+  thread_local doubledummy::Solver solver;
+  for (int i = 0; i < currentBudget.cardSamples; ++i) {
+    const auto hands = sampler.sample(rng);
+    dealSample(base, hands, seat);
+    if (exactEnding(currentBudget.exactCards)) {
+      const auto position = solverPosition();
+      const int left = static_cast<int>(std::popcount(position.hands[seat]));
+      const auto values = solver.solveEachCard(position);
+      for (size_t k = 0; k < legal.size(); ++k) {
+        const CardState& c = R::gstate.players[seat].hand[legal[k]];
+        const int id = cardOrderId(c.suit, c.value);
+        for (const auto& v : values)
+          if (v.card == id) total[k] += marginAfterTricks(seat, v.tricks, left);
+      }
+      continue;
+    }
+    const GameState dealt = R::gstate;
+    for (size_t k = 0; k < legal.size(); ++k) {
+      if (k > 0) R::gstate = dealt;
+      putDown(seat, legal[k]);
+      playOutRound();
+      total[k] += sideMargin(seat);
+    }
+  }
+
+  size_t best = 0;
+  for (size_t k = 0; k < legal.size(); ++k)
+    if (legal[k] == fixed) best = k;
+  for (size_t k = 0; k < legal.size(); ++k)
+    if (total[k] > total[best] + kTieMargin) best = k;
+  if (why != nullptr) *why = DecisionReason::ExpertCard;
+  if (outcome != nullptr) outcome->expectedScore = total[best] / currentBudget.cardSamples;
+  return legal[best];
+}
+
+int chooseBid(PlayerType seat, DecisionReason* why, Outcome* outcome) {
+  if (!isSeat(seat)) return -1;
+  SearchScope scope;
+  GameState base = scope.saved();
+  // The seat's own bid is what is being chosen (the table may hold a placeholder there).
+  base.players[seat].bid = -1;
+  R::gstate = base;
+  DecisionReason fixedWhy{};
+  const int fixed = R::computeBid(seat, &fixedWhy);
+
+  dealsampling::SeatView view;
+  view.seat = seat;
+  view.ownHand = cardmask::cardsOf(base.players[seat].hand);
+  view.played = ~cardmask::unplayedCards(base.out) & ((uint64_t{1} << kDeckSize) - 1);
+  for (int s = 0; s < kSeats; ++s) view.held[s] = static_cast<int>(base.players[s].hand.size());
+  const dealsampling::DealSampler sampler(view);
+  if (!sampler.possible() || currentBudget.bidSamples <= 0) {
+    if (why != nullptr) *why = fixedWhy;
+    return fixed;
+  }
+  std::mt19937_64 rng(positionSeed(seat));
+
+  // The seats still to bid do so by the fixed rules after the seat's bid, in the order of play.
+  const auto bidAndPlay = [&](int bid) {
+    R::gstate.players[seat].bid = bid;
+    for (PlayerType s = R::getNextPlayer(seat); s != seat; s = R::getNextPlayer(s))
+      if (R::gstate.players[s].bid < 0) R::thinkPlayerBid(s);
+    R::gstate.step = 4;
+    R::gstate.turn = R::getTurnFromRound(0);
+    R::gstate.turn_counter = 0;
+    return playOutRound();
+  };
+
+  std::array<double, kMaxBid + 1> total{};
+  for (int i = 0; i < currentBudget.bidSamples; ++i) {
+    const auto hands = sampler.sample(rng);
+    dealSample(base, hands, seat);
+    const GameState dealt = R::gstate;
+    // One play-out with a trick-taking bid gives the side's tricks for every such bid...
+    bidAndPlay(fixed > 0 ? fixed : 1);
+    for (int b = 1; b <= kMaxBid; ++b) {
+      R::gstate.players[seat].bid = b;
+      total[b] += sideMargin(seat);
+    }
+    // ...and one with Nil, which the partner's play answers.
+    R::gstate = dealt;
+    bidAndPlay(0);
+    total[0] += sideMargin(seat);
+  }
+
+  int best = fixed;
+  for (int b = 0; b <= kMaxBid; ++b)
+    if (total[b] > total[best] + kTieMargin) best = b;
+  if (why != nullptr) *why = DecisionReason::ExpertBid;
+  if (outcome != nullptr) outcome->expectedScore = total[best] / currentBudget.bidSamples;
+  return best;
+}
+
+}  // namespace expert
