@@ -526,7 +526,9 @@ bool Game::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void Game::onTouchEnded(engine::Touch*, engine::Event*) {
   if (!tableStarted || tablePaused || !acceptsCommands) return;
-  if (saveIsExist() && !historyShown && gstate.step == 5) pushSelect();
+  // Only the sheet on screen is confirmed: the round ends a frame before its sheet comes up, and the flow that
+  // brings the sheet also hands the table back from the computer seats.
+  if (saveIsExist() && !historyShown && gstate.step == 5 && getChildByTag(kTagResults) != nullptr) pushSelect();
 }
 
 void Game::onKeyReleased(engine::KeyCode key, engine::Event*) {

@@ -243,6 +243,24 @@ TEST_F(TableFlow, GreyedCardsOtherSeatsCardsAndEmptyFeltTakeNoTouch) {
   EXPECT_EQ(g(), before);
 }
 
+// The round ends a frame before its result sheet comes up. A tap in that frame confirms nothing: it used to
+// confirm the unseen sheet and leave the next round's bidding refusing every command, the table stuck.
+TEST_F(TableFlow, ATapBeforeTheResultSheetIsUpConfirmsNothing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return g().step == 5; }));
+  ASSERT_EQ(table->getChildByTag(Game::kTagResults), nullptr) << "the sheet comes with the next frame";
+  const engine::Vec2 felt(crect.getMinX() + 5, crect.getMaxY() * 0.5f);
+  host_->touchWorld(engine::TouchPhase::Began, 0, felt);
+  host_->touchWorld(engine::TouchPhase::Ended, 0, felt);
+  EXPECT_EQ(g().round, 0);
+  ASSERT_TRUE(until([&] { return table->getChildByTag(Game::kTagResults) != nullptr; }, 5));
+  tapAt(felt);
+  EXPECT_EQ(g().round, 1);
+  EXPECT_EQ(g().step, 1);
+  EXPECT_FALSE(table->isMoveNow()) << "the next round's bidding takes commands";
+}
+
 TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   Game* table = newTable(kLandscape);
   bidOne(table);
