@@ -139,6 +139,7 @@ ScoreWatch::Look ScoreWatch::take() {
   now.online = Game::isMultiplayer;
   now.round = g.round;
   now.step = g.step;
+  now.sheetShown = game == nullptr || game->getChildByTag(Game::kTagResults) != nullptr;
   now.we = g.score_we;
   now.them = g.score_them;
   now.endWe = Game::end_score_we;
@@ -163,7 +164,7 @@ std::string ScoreWatch::look() {
   }
   const std::string was = std::to_string(last.we) + ":" + std::to_string(last.them);
   const std::string is = std::to_string(now.we) + ":" + std::to_string(now.them);
-  const bool confirmedSheet = last.exist && last.step == 5;
+  const bool confirmedSheet = last.exist && last.step == 5 && last.sheetShown;
   if (now.endWe != last.endWe || now.endThem != last.endThem) {
     if (!confirmedSheet || now.endWe != last.expectedWe || now.endThem != last.expectedThem) {
       return "the game ended at " + std::to_string(now.endWe) + ":" + std::to_string(now.endThem) +

@@ -18,8 +18,8 @@ std::string gameStateFault(const GameState& g);
 // registered layers; the pause list holds registered layers only, each paused once per dialog open above it.
 std::string layerFault(bool afterFrame);
 
-// The totals between looks: they change only when a round is confirmed (to what its result sheet showed) or
-// when a new game starts at 0:0, and a game's final totals are those of its last result sheet.
+// The totals between looks: they change only when a round is confirmed (to what its result sheet showed, while
+// the table showed it) or when a new game starts at 0:0, and a game's final totals are those of its last sheet.
 class ScoreWatch {
  public:
   // Reads GameRules::gstate and the game-over totals; the first look only takes note.
@@ -31,6 +31,8 @@ class ScoreWatch {
     bool online = false;
     int round = 0;
     int step = 0;
+    // The result sheet is on screen (or no table draws the game).
+    bool sheetShown = false;
     int we = 0;
     int them = 0;
     int endWe = 0;

@@ -148,8 +148,12 @@ bool Monkey::pickTarget(engine::Vec2& pixels, std::string& what) {
   std::vector<engine::Node*> targets;
   collectItems(*scene, targets);
   // At the table the monkey mostly plays on, so that rounds and games end under its hands too.
-  if (game != nullptr && chance(kStayAtTablePercent)) {
+  if (game != nullptr && chance(kStayInGamePercent)) {
     std::erase_if(targets, [](const engine::Node* node) { return node->getTag() == CMD_BACK; });
+  }
+  // And it mostly keeps the game it has, so that games reach their end and what follows it.
+  if (Game::saveIsExist() && chance(kStayInGamePercent)) {
+    std::erase_if(targets, [](const engine::Node* node) { return node->getTag() == CMD_NEW_GAME_CONFIRM; });
   }
   if (targets.empty()) return false;
   const engine::Node& target = *targets[below(static_cast<uint32_t>(targets.size()))];
@@ -320,7 +324,7 @@ bool Monkey::beforeFrame() {
   }
   if (now < nextEventFrame_) return true;
   Kind kind = chooseKind();
-  if (kind == Kind::BackKey && game != nullptr && chance(kStayAtTablePercent)) kind = Kind::TapTarget;
+  if (kind == Kind::BackKey && game != nullptr && chance(kStayInGamePercent)) kind = Kind::TapTarget;
   // One stroke at a time for each finger: a new touch waits until the fingers are up.
   const bool touching = !steps_.empty() || !fingersDown_.empty();
   if (touching && (kind == Kind::TapTarget || kind == Kind::TapAnywhere || kind == Kind::DragTargets ||
@@ -370,7 +374,9 @@ void Monkey::note(const std::string& what) {
       layers += " " + layer->getLayerName() + "(paused " + std::to_string(layer->getPauseCount()) +
                 (layer->hasPendingCommand() ? ", command pending" : "") + ")";
     }
-    std::fprintf(stderr, "%s; layers:%s\n", line.c_str(), layers.c_str());
+    const GameState& g = Game::gstate;
+    std::fprintf(stderr, "%s; layers:%s; game %s round %d step %d tricks %zu\n", line.c_str(), layers.c_str(),
+                 g.exist ? "on" : "off", g.round, g.step, g.history.size());
   }
   recent_.push_back(line);
   if (recent_.size() > kEventsRemembered) recent_.pop_front();

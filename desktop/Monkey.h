@@ -39,8 +39,9 @@ class Monkey {
   static constexpr int kLongWaitFrames = 240;
   static constexpr int kMaxBackgroundFrames = 300;
   static constexpr size_t kEventsRemembered = 8;
-  // How often a back press at the table is turned into another touch.
-  static constexpr int kStayAtTablePercent = 90;
+  // How often a back press at the table becomes another touch, and a new game's confirmation is left out of
+  // the targets while a game is saved.
+  static constexpr int kStayInGamePercent = 90;
 
   Monkey(HeadlessDesktopHost& host, uint32_t seed);
 
