@@ -348,6 +348,14 @@ bool Monkey::afterFrame() {
   return check(true, "the frame");
 }
 
+void Monkey::stop() {
+  cancelFingers();
+  if (inBackground_) {
+    inBackground_ = false;
+    host_.engineHost().enterForeground();
+  }
+}
+
 void Monkey::lookAround() {
   for (const Layer1* layer : Layer1::layers) screens_.insert(layer->getLayerNameBase());
   if (Privacy::instance != nullptr) screens_.insert("PRIVACY");

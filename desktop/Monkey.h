@@ -49,6 +49,8 @@ class Monkey {
   bool beforeFrame();
   // After each frame: the check of what the frame did; false once it failed.
   bool afterFrame();
+  // Hands the app over: the fingers lift and an app in the background comes back.
+  void stop();
 
   // "frame <n>, event <e> (<what>): <rule broken>" and the events before it, once a check failed; else empty.
   const std::string& getFailure() const { return failure_; }

@@ -1,5 +1,6 @@
-// The monkey user as the program runs it: a few seeds keep every invariant, a seed replays exactly, and the
-// robot user finishes the game from the data directory the run leaves and from the copies it took.
+// The monkey user as the program runs it: a few seeds keep every invariant and the robot user then finishes the
+// game in the same app, a seed replays exactly, and another run's robot finishes the game from each copy of the
+// data directory the run took.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,7 @@ TEST_F(MonkeyProgram, SeveralSeedsKeepEveryInvariant) {
     EXPECT_NE(summary.find(std::string(kFrames) + " frames"), std::string::npos) << result.out;
     EXPECT_NE(summary.find("tap-target"), std::string::npos) << summary;
     EXPECT_NE(summary.find(" events ("), std::string::npos) << summary;
+    EXPECT_NE(lineStarting(result.out, "monkey takeover: the robot user finished the game"), "") << result.out;
   }
 }
 
@@ -65,14 +67,15 @@ TEST_F(MonkeyProgram, TheRobotFinishesTheGameFromTheEndAndFromEachCopy) {
   ASSERT_EQ(monkey.exitCode, 0) << monkey.err;
   const bool saved = lineStarting(monkey.out, "monkey saved game: ") == "monkey saved game: yes";
 
-  std::vector<std::string> starts = {dataDir_};
+  std::vector<std::string> starts;
   for (const auto& entry : std::filesystem::directory_iterator(samples)) starts.push_back(entry.path().string());
-  ASSERT_EQ(starts.size(), 4u) << "the end and three copies";
+  ASSERT_EQ(starts.size(), 4u) << "three copies and the end";
+  const std::string end = samples + "/end";
   for (const std::string& from : starts) {
     const Result takeover = run({"--self-play", "--data-dir", from});
     ASSERT_EQ(takeover.exitCode, 0) << from << "\n" << takeover.err;
     EXPECT_NE(lineStarting(takeover.out, "end we="), "") << from << "\n" << takeover.out;
-    if (from == dataDir_ && saved) {
+    if (from == end && saved) {
       EXPECT_EQ(takeover.out.rfind("continue round=", 0), 0u) << "the saved game is continued\n" << takeover.out;
     }
   }
