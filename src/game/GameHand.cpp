@@ -526,9 +526,10 @@ bool Game::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void Game::onTouchEnded(engine::Touch*, engine::Event*) {
   if (!tableStarted || tablePaused || !acceptsCommands) return;
-  // Only the sheet on screen is confirmed: the round ends a frame before its sheet comes up, and the flow that
-  // brings the sheet also hands the table back from the computer seats.
-  if (saveIsExist() && !historyShown && gstate.step == 5 && getChildByTag(kTagResults) != nullptr) pushSelect();
+  // Only the sheet on screen, once the advance has handed the table back from the computer seats (as for the
+  // confirm button): the round ends a frame before its sheet comes up, and a resize may show it earlier.
+  if (!saveIsExist() || historyShown || gstate.step != 5 || moveNow) return;
+  if (getChildByTag(kTagResults) != nullptr) pushSelect();
 }
 
 void Game::onKeyReleased(engine::KeyCode key, engine::Event*) {

@@ -261,6 +261,26 @@ TEST_F(TableFlow, ATapBeforeTheResultSheetIsUpConfirmsNothing) {
   EXPECT_FALSE(table->isMoveNow()) << "the next round's bidding takes commands";
 }
 
+// A resize retried from the last trick's sweep can bring the sheet up before the advance hands the table back.
+// A tap on that sheet waits for the hand-over, as the confirm button does; it used to confirm at once and leave
+// the next round's bidding refusing every command.
+TEST_F(TableFlow, ATapOnASheetUpBeforeTheHandOverConfirmsNothing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return g().step == 5; }));
+  table->resize();
+  ASSERT_NE(table->getChildByTag(Game::kTagResults), nullptr) << "the rebuilt table shows the sheet";
+  ASSERT_TRUE(table->isMoveNow());
+  const engine::Vec2 felt(crect.getMinX() + 5, crect.getMaxY() * 0.5f);
+  host_->touchWorld(engine::TouchPhase::Began, 0, felt);
+  host_->touchWorld(engine::TouchPhase::Ended, 0, felt);
+  EXPECT_EQ(g().round, 0);
+  ASSERT_TRUE(until([&] { return !table->isMoveNow(); }, 5));
+  tapAt(felt);
+  EXPECT_EQ(g().round, 1);
+  EXPECT_FALSE(table->isMoveNow()) << "the next round's bidding takes commands";
+}
+
 TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   Game* table = newTable(kLandscape);
   bidOne(table);
