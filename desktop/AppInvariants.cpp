@@ -139,7 +139,7 @@ ScoreWatch::Look ScoreWatch::take() {
   now.online = Game::isMultiplayer;
   now.round = g.round;
   now.step = g.step;
-  now.sheetShown = game == nullptr || game->getChildByTag(Game::kTagResults) != nullptr;
+  now.sheetShown = game == nullptr || (game->getChildByTag(Game::kTagResults) != nullptr && !game->isMoveNow());
   now.we = g.score_we;
   now.them = g.score_them;
   now.endWe = Game::end_score_we;

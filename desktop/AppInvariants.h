@@ -31,7 +31,7 @@ class ScoreWatch {
     bool online = false;
     int round = 0;
     int step = 0;
-    // The result sheet is on screen (or no table draws the game).
+    // The result sheet is on screen and the table takes commands (or no table draws the game).
     bool sheetShown = false;
     int we = 0;
     int them = 0;

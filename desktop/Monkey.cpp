@@ -383,8 +383,12 @@ void Monkey::note(const std::string& what) {
                 (layer->hasPendingCommand() ? ", command pending" : "") + ")";
     }
     const GameState& g = Game::gstate;
-    std::fprintf(stderr, "%s; layers:%s; game %s round %d step %d tricks %zu\n", line.c_str(), layers.c_str(),
-                 g.exist ? "on" : "off", g.round, g.step, g.history.size());
+    const std::string table = game == nullptr ? std::string()
+                                              : std::string(game->isMoveNow() ? " moving" : "") +
+                                                    (game->isAnimating() ? " animating" : "") +
+                                                    (game->isWaitingOpponents() ? " waiting" : "");
+    std::fprintf(stderr, "%s; layers:%s; game %s round %d step %d tricks %zu%s\n", line.c_str(), layers.c_str(),
+                 g.exist ? "on" : "off", g.round, g.step, g.history.size(), table.c_str());
   }
   recent_.push_back(line);
   if (recent_.size() > kEventsRemembered) recent_.pop_front();

@@ -81,10 +81,11 @@ TEST_F(MonkeyProgram, TheRobotFinishesTheGameFromTheEndAndFromEachCopy) {
   }
 }
 
-TEST_F(MonkeyProgram, WantsASeedAndAFrameCount) {
+TEST_F(MonkeyProgram, WantsASeedAndAFrameCountAndNoOtherUser) {
   EXPECT_EQ(run({"--monkey", "--frames", "10"}).exitCode, 2);
   EXPECT_EQ(run({"--monkey", "--seed", "1"}).exitCode, 2);
   EXPECT_EQ(run({"--monkey-samples", folder_ + "/s"}).exitCode, 2);
+  EXPECT_EQ(run({"--monkey", "--seed", "1", "--frames", "10", "--self-play"}).exitCode, 2);
 }
 
 }  // namespace
