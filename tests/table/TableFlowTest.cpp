@@ -281,6 +281,25 @@ TEST_F(TableFlow, ATapOnASheetUpBeforeTheHandOverConfirmsNothing) {
   EXPECT_FALSE(table->isMoveNow()) << "the next round's bidding takes commands";
 }
 
+// The history opened and closed while a trick is swept leaves the bottom seat's card of the trick going
+// away: the toggle used to put it back among the hand's cards, and the sweep then left it in the hand.
+TEST_F(TableFlow, TheHistoryToggledDuringASweepLeavesTheTricksCardGoing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] {
+    const CardState* down = Game::getTableCard(PLAYER_BOTTOM);
+    return down != nullptr && down->position >= CARD_POS_AWAY_LEFT;
+  }));
+  const size_t finished = g().history.size();
+  table->pushScroll();
+  table->pushScroll();
+  const CardState* down = Game::getTableCard(PLAYER_BOTTOM);
+  ASSERT_NE(down, nullptr);
+  EXPECT_GE(down->position, CARD_POS_AWAY_LEFT);
+  ASSERT_TRUE(until([&] { return g().history.size() > finished; }, 60));
+  for (const PlayerState& p : g().players) EXPECT_EQ(p.hand.size(), kHandSize - g().history.size());
+}
+
 TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   Game* table = newTable(kLandscape);
   bidOne(table);
