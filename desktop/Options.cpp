@@ -189,6 +189,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--online", options.online, "with --self-play: the robot plays online against another device")
       ->needs(selfPlayFlag);
   app.add_option("--platform-log", options.platformLog, "the platform part logs every call and native in FILE");
+  auto* monkeyFlag = app.add_flag("--monkey", options.monkey,
+                                  "headless, a monkey user does random things and the app's invariants are checked")
+                         ->needs(seedOption)
+                         ->needs(framesOption)
+                         ->excludes(selfPlayFlag);
+  app.add_option("--monkey-samples", options.monkeySamples,
+                 "with --monkey: copies of the data directory at random frames go to DIR/frame-<n>")
+      ->needs(monkeyFlag);
 
   // CLI11 reports through exceptions; every parse failure becomes the usage text and exit code 2.
   try {
@@ -212,7 +220,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   options.start = startScreenNamed(start);
   options.platform = platformNamed(platform);
   parseHostPort(mqtt, options.mqttHost, options.mqttPort);
-  if (options.selfPlay && !options.window) options.headless = true;
+  if ((options.selfPlay && !options.window) || options.monkey) options.headless = true;
   return result;
 }
 

@@ -50,6 +50,10 @@ struct Options {
   std::string mqttCredentials;
   // Empty: the platform part keeps no log.
   std::string platformLog;
+  // The monkey user plays (headless) instead of a person; with monkeySamples, copies of the data directory
+  // taken along the way go there.
+  bool monkey = false;
+  std::string monkeySamples;
 };
 
 // What parsing decided: run with the options, or stop at once with the exit code (0 after --help, 2 after a

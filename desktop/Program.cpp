@@ -18,6 +18,8 @@
 #include "desktop/FrameLoop.h"
 #include "desktop/HeadlessDesktopHost.h"
 #include "desktop/JavaPlatform.h"
+#include "desktop/Monkey.h"
+#include "desktop/MonkeyRun.h"
 #include "desktop/RobotUser.h"
 #include "desktop/StartScreens.h"
 #include "desktop/TreeDumpFile.h"
@@ -95,6 +97,13 @@ bool writeResults(const Options& options, TreeDumpFile* dump, Host& host) {
 
 // The window, or the headless host of --headless and of a self-play without --window.
 std::unique_ptr<Host> makeHost(const Options& options, const std::string& assetsDir) {
+  if (options.monkey) {
+    // The clock's own start and a frame of the seed's, so that a run replays exactly.
+    const MonkeyFrame start =
+        options.sizeGiven ? MonkeyFrame{options.width, options.height} : monkeyStartFrame(options.seed.value_or(0));
+    return std::make_unique<HeadlessDesktopHost>(
+        engine::Size(static_cast<float>(start.width), static_cast<float>(start.height)));
+  }
   if (options.headless) {
     auto host = std::make_unique<HeadlessDesktopHost>(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
@@ -250,7 +259,9 @@ int runProgram(const Options& options, const std::string& executableDir) {
     planSelfPlay(options.start, *robot, nullptr, options.online);
   }
 
-  if (status == 0) {
+  if (status == 0 && options.monkey) {
+    status = runMonkey(options, static_cast<HeadlessDesktopHost&>(*host), dataDir);
+  } else if (status == 0) {
     std::unique_ptr<TreeDumpFile> dump;
     if (!options.dumpTree.empty()) dump = std::make_unique<TreeDumpFile>(options.dumpTree);
     FrameLoop loop(*host, options.frames);

@@ -50,10 +50,8 @@ void Game::thinkPlayerTurnCurrent() {
     updatePlayerUI(false);
     if (n <= 1) {
       // The last card goes without a touch; an empty hand has nothing to play and waits for the sweep.
-      if (n == 1) {
-        p.card_id = 0;
-        thinkRequest = true;
-      }
+      // Played through the rules like any card, so it is marked played as well.
+      if (n == 1) thinkPlayerCard(PLAYER_BOTTOM);
       return;
     }
     if (moveCardsCheck(true)) {

@@ -382,8 +382,13 @@ void Game::updateCards() {
 void Game::enableCards(bool enabled) {
   if (isMultiplayer && waitingOpponents) enabled = false;
   bool touched = false;
-  for (CardState& c : gstate.players[PLAYER_BOTTOM].hand) {
-    if (c.node == nullptr) continue;
+  PlayerState& bottom = gstate.players[PLAYER_BOTTOM];
+  for (size_t i = 0; i < bottom.hand.size(); ++i) {
+    CardState& c = bottom.hand[i];
+    // The card played in this trick is on its way to the table or away with the trick: the sweep takes only
+    // cards it sent away, so one put back among the hand would stay there.
+    const bool played = static_cast<int>(i) == bottom.card_id || c.position >= CARD_POS_TABLE_LEFT;
+    if (c.node == nullptr || played) continue;
     setCardEnabled(c, enabled, false);
     touched = true;
   }
@@ -533,7 +538,10 @@ bool Game::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void Game::onTouchEnded(engine::Touch*, engine::Event*) {
   if (!tableStarted || tablePaused || !acceptsCommands) return;
-  if (saveIsExist() && !historyShown && gstate.step == 5) pushSelect();
+  // Only the sheet on screen, once the advance has handed the table back from the computer seats (as for the
+  // confirm button): the round ends a frame before its sheet comes up, and a resize may show it earlier.
+  if (!saveIsExist() || historyShown || gstate.step != 5 || moveNow) return;
+  if (getChildByTag(kTagResults) != nullptr) pushSelect();
 }
 
 void Game::onKeyReleased(engine::KeyCode key, engine::Event*) {

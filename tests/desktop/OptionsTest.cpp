@@ -44,12 +44,20 @@ const AcceptedCase kAcceptedCases[] = {
        EXPECT_EQ(o.mqttPort, 1883);
        EXPECT_EQ(o.mqttCredentials, "");
        EXPECT_EQ(o.platformLog, "");
+       EXPECT_FALSE(o.monkey);
      }},
     {"SelfPlayImpliesHeadless",
      {"--self-play"},
      [](const Options& o) {
        EXPECT_TRUE(o.selfPlay);
        EXPECT_TRUE(o.headless);
+     }},
+    {"MonkeyImpliesHeadless",
+     {"--monkey", "--seed", "4", "--frames", "50", "--monkey-samples", "/tmp/s"},
+     [](const Options& o) {
+       EXPECT_TRUE(o.monkey);
+       EXPECT_TRUE(o.headless);
+       EXPECT_EQ(o.monkeySamples, "/tmp/s");
      }},
     {"SizeIsWidthByHeight",
      {"--size", "1080x1920"},

@@ -234,6 +234,18 @@ TEST_P(SelfPlayGames, ReportsEverySaveMomentOfTheTable) {
   }
 }
 
+// The human's last card of a round goes down without a touch; it is a played card all the same, so the round's
+// results are saved with all 52 cards marked played.
+TEST_P(SelfPlayGames, MarksEveryCardPlayedByTheResults) {
+  std::vector<int> marked;
+  SelfPlay::playGame(5, GetParam(), nullptr, [&marked] {
+    const GameState& g = GameRules::gstate;
+    if (g.step == 5) marked.push_back(static_cast<int>(std::count(g.out.begin(), g.out.end(), 1)));
+  });
+  ASSERT_FALSE(marked.empty());
+  EXPECT_EQ(marked, std::vector<int>(marked.size(), kDeckSize));
+}
+
 INSTANTIATE_TEST_SUITE_P(Difficulties, SelfPlayGames, testing::Values(0, 1, 2));
 
 // A recorded game: any change to the deal, the bids or the card choice shows up here line by line.

@@ -243,6 +243,63 @@ TEST_F(TableFlow, GreyedCardsOtherSeatsCardsAndEmptyFeltTakeNoTouch) {
   EXPECT_EQ(g(), before);
 }
 
+// The round ends a frame before its result sheet comes up. A tap in that frame confirms nothing: it used to
+// confirm the unseen sheet and leave the next round's bidding refusing every command, the table stuck.
+TEST_F(TableFlow, ATapBeforeTheResultSheetIsUpConfirmsNothing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return g().step == 5; }));
+  ASSERT_EQ(table->getChildByTag(Game::kTagResults), nullptr) << "the sheet comes with the next frame";
+  const engine::Vec2 felt(crect.getMinX() + 5, crect.getMaxY() * 0.5f);
+  host_->touchWorld(engine::TouchPhase::Began, 0, felt);
+  host_->touchWorld(engine::TouchPhase::Ended, 0, felt);
+  EXPECT_EQ(g().round, 0);
+  ASSERT_TRUE(until([&] { return table->getChildByTag(Game::kTagResults) != nullptr; }, 5));
+  tapAt(felt);
+  EXPECT_EQ(g().round, 1);
+  EXPECT_EQ(g().step, 1);
+  EXPECT_FALSE(table->isMoveNow()) << "the next round's bidding takes commands";
+}
+
+// A resize retried from the last trick's sweep can bring the sheet up before the advance hands the table back.
+// A tap on that sheet waits for the hand-over, as the confirm button does; it used to confirm at once and leave
+// the next round's bidding refusing every command.
+TEST_F(TableFlow, ATapOnASheetUpBeforeTheHandOverConfirmsNothing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] { return g().step == 5; }));
+  table->resize();
+  ASSERT_NE(table->getChildByTag(Game::kTagResults), nullptr) << "the rebuilt table shows the sheet";
+  ASSERT_TRUE(table->isMoveNow());
+  const engine::Vec2 felt(crect.getMinX() + 5, crect.getMaxY() * 0.5f);
+  host_->touchWorld(engine::TouchPhase::Began, 0, felt);
+  host_->touchWorld(engine::TouchPhase::Ended, 0, felt);
+  EXPECT_EQ(g().round, 0);
+  ASSERT_TRUE(until([&] { return !table->isMoveNow(); }, 5));
+  tapAt(felt);
+  EXPECT_EQ(g().round, 1);
+  EXPECT_FALSE(table->isMoveNow()) << "the next round's bidding takes commands";
+}
+
+// The history opened and closed while a trick is swept leaves the bottom seat's card of the trick going
+// away: the toggle used to put it back among the hand's cards, and the sweep then left it in the hand.
+TEST_F(TableFlow, TheHistoryToggledDuringASweepLeavesTheTricksCardGoing) {
+  Game* table = newTable(kLandscape);
+  bidOne(table);
+  ASSERT_TRUE(playUntil(table, [&] {
+    const CardState* down = Game::getTableCard(PLAYER_BOTTOM);
+    return down != nullptr && down->position >= CARD_POS_AWAY_LEFT;
+  }));
+  const size_t finished = g().history.size();
+  table->pushScroll();
+  table->pushScroll();
+  const CardState* down = Game::getTableCard(PLAYER_BOTTOM);
+  ASSERT_NE(down, nullptr);
+  EXPECT_GE(down->position, CARD_POS_AWAY_LEFT);
+  ASSERT_TRUE(until([&] { return g().history.size() > finished; }, 60));
+  for (const PlayerState& p : g().players) EXPECT_EQ(p.hand.size(), kHandSize - g().history.size());
+}
+
 TEST_F(TableFlow, TheLastCardGoesAloneThenTheResultsAndATapDealsTheNextRound) {
   Game* table = newTable(kLandscape);
   bidOne(table);

@@ -78,7 +78,8 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
         // The table would hand the human a card that is not there, frame after frame.
         if (p.hand.empty()) return false;
         if (p.hand.size() == 1) {
-          p.card_id = 0;  // the human's last card goes without a touch
+          // The human's last card goes without a touch, and is marked played like any other.
+          R::thinkPlayerCard(s);
           if (why != nullptr) why->set(s, DecisionReason::Forced);
           continue;
         }
