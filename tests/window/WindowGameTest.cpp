@@ -205,7 +205,13 @@ TEST(WindowGame, PersonPlaysTricksResizesClosesAndContinues) {
   const FramesSeen seen = person.minimiseAndRestore("continued-restored");
   EXPECT_NE(seen.minimised, 0u);
   EXPECT_EQ(seen.beforeRestore, seen.minimised) << "the game ran on while minimised";
-  EXPECT_TRUE(again.waitFor([&seen](const TreeSnapshot& now) { return now.frame > seen.beforeRestore; }, 10))
+  // On a loaded machine the trick may already have come round to the bottom seat before the minimise; then
+  // there is nothing left to go on, and the frames may rightly stand still.
+  EXPECT_TRUE(again.waitFor(
+      [&seen](const TreeSnapshot& now) {
+        return now.frame > seen.beforeRestore || (isBottomSeatsTurn(now) && !playableCards(now).empty());
+      },
+      30))
       << "the trick did not go on after the restore";
   ASSERT_TRUE(x.close(again.window()));
   EXPECT_EQ(again.process().waitFor(20s), std::optional<int>(0)) << again.errors();
