@@ -175,8 +175,78 @@ enum TextId : int {
   TEXT_REWARD_RECEIVED = 111,
   // Consent screen: the personalised adverts.
   TEXT_PRIVACY_ADVERTS = 113,
+  // Table: the hint button.
+  TEXT_HINT = 114,
+  // Trick history: the button that shows the reasons of the computer cards.
+  TEXT_WHY = 115,
+  // Bid panel: the heading of the suggested bid, followed by the bid.
+  TEXT_HINT_BID = 116,
+  // Table: a computer card or bid from before the game was continued.
+  TEXT_NO_REASON = 117,
+  // Reason of a bid: every suit safe for a Nil.
+  TEXT_REASON_BID_NIL = 118,
+  // Reason of a bid: the point count.
+  TEXT_REASON_BID_POINTS = 119,
+  // Reason of a bid: under 100 points, 1.
+  TEXT_REASON_BID_MINIMUM = 120,
+  // Reason of a bid: cut to fit with the partner's.
+  TEXT_REASON_BID_PARTNER_CAP = 121,
+  // Reason of a bid: one less for the table's bids.
+  TEXT_REASON_BID_TABLE_CUT = 122,
+  // Reason of a card: the only legal card.
+  TEXT_REASON_FORCED = 123,
+  // Reason of a card: no legal card is real.
+  TEXT_REASON_NO_REAL_CARD = 124,
+  // Reason of a card: strong lead.
+  TEXT_REASON_STRONG_LEAD = 125,
+  // Reason of a card: lead a suit the partner can trump.
+  TEXT_REASON_LEAD_PARTNER_VOID = 126,
+  // Reason of a card: lead a suit the partner's Nil lacks.
+  TEXT_REASON_LEAD_UNDER_NIL = 127,
+  // Reason of a card: lead high over the partner's Nil.
+  TEXT_REASON_LEAD_COVER_NIL = 128,
+  // Reason of a card: lead the shortest suit.
+  TEXT_REASON_LEAD_SHORT_SUIT = 129,
+  // Reason of a card: trump to cover the partner's Nil.
+  TEXT_REASON_COVER_NIL_TRUMP = 130,
+  // Reason of a card: overtake to cover the partner's Nil.
+  TEXT_REASON_COVER_NIL_OVERTAKE = 131,
+  // Reason of a card: the highest winner before the Nil partner plays.
+  TEXT_REASON_COVER_NIL_HIGHEST = 132,
+  // Reason of a card: nothing beats, the lowest.
+  TEXT_REASON_COVER_NIL_LOWEST = 133,
+  // Reason of a card: the first card above the winning card.
+  TEXT_REASON_COVER_NIL_ABOVE = 134,
+  // Reason of a card: own Nil, stay under.
+  TEXT_REASON_NIL_STAY_UNDER = 135,
+  // Reason of a card: own Nil, every card wins, the lowest.
+  TEXT_REASON_NIL_LOWEST_OVER = 136,
+  // Reason of a card: own Nil, throw the highest side card.
+  TEXT_REASON_NIL_THROW_HIGH = 137,
+  // Reason of a card: the lowest winning spade.
+  TEXT_REASON_TRUMP_LOWEST = 138,
+  // Reason of a card: the highest spade.
+  TEXT_REASON_TRUMP_HIGHEST = 139,
+  // Reason of a card: a sure winner.
+  TEXT_REASON_SURE_WINNER = 140,
+  // Reason of a card: win with the highest card.
+  TEXT_REASON_WIN_HIGHEST = 141,
+  // Reason of a card: the cheapest winning card.
+  TEXT_REASON_CHEAPEST_WINNER = 142,
+  // Reason of a card: low, the partner wins.
+  TEXT_REASON_PARTNER_WINNING = 143,
+  // Reason of a card: low, nothing wins.
+  TEXT_REASON_CANNOT_WIN = 144,
+  // Reason of a card: low, void and no spade.
+  TEXT_REASON_VOID_NO_TRUMP = 145,
+  // Reason of a card: low, leave it to the opponent's Nil.
+  TEXT_REASON_LEAVE_TO_NIL = 146,
+  // Reason of a card: the highest discard value.
+  TEXT_REASON_DISCARD_VALUE = 147,
+  // Reason of a card: nothing stays under, the lowest.
+  TEXT_REASON_DISCARD_LOWEST = 148,
   // The highest id a label may be built from.
-  TEXT_LAST = 113,
+  TEXT_LAST = 148,
   // The number of texts in every table.
-  TEXT_COUNT = 114,
+  TEXT_COUNT = 149,
 };
