@@ -38,6 +38,8 @@ enum CommandType : int32_t {
   CMD_HISTORY_NEXT = 34,
   CMD_BID_UP = 35,
   CMD_BID_DOWN = 36,
+  CMD_HINT = 37,
+  CMD_WHY = 38,
   CMD_LANGUAGE = 84,
   CMD_RATE = 117,
   CMD_RATE_FROM_DIALOG = 118,
