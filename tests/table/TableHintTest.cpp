@@ -247,7 +247,12 @@ TEST_F(TableHint, LongPressAndRightClickShowTheReasonOfAComputerCard) {
     press(card, 35);
     ASSERT_EQ(helpBoxes(table).size(), 1u) << "seat " << seat;
     EXPECT_EQ(labelTexts(helpBoxes(table)[0]).back(), shown[0]);
-    EXPECT_TRUE(inside(worldBox(helpBoxes(table)[0]), srect));
+    const engine::Rect box = worldBox(helpBoxes(table)[0]);
+    const engine::Rect under = worldBox(card);
+    EXPECT_TRUE(inside(box, srect));
+    // Beside its card, above or below it, and never over it.
+    EXPECT_TRUE(box.getMinY() >= under.getMaxY() - 0.5f || box.getMaxY() <= under.getMinY() + 0.5f) << "seat " << seat;
+    EXPECT_TRUE(box.getMinX() < under.getMaxX() && box.getMaxX() > under.getMinX()) << "seat " << seat;
     // The next touch of the table takes it away.
     tapAt(engine::Vec2(crect.getMidX(), crect.getMidY()));
     EXPECT_TRUE(helpBoxes(table).empty());
@@ -293,6 +298,10 @@ TEST_F(TableHint, AContinuedGameKnowsNoReasonOfTheTricksBeforeIt) {
   tap(table->getWhyButton());
   ASSERT_EQ(helpBoxes(table).size(), 3u);
   for (engine::Node* box : helpBoxes(table)) EXPECT_EQ(labelTexts(box).back(), GameApp::str(TEXT_NO_REASON));
+  tap(table->getWhyButton());
+  EXPECT_TRUE(helpBoxes(table).empty());
+  tap(table->getWhyButton());
+  EXPECT_EQ(helpBoxes(table).size(), 3u);
   tap(table->getScrollButton());
   EXPECT_TRUE(helpBoxes(table).empty());
 
