@@ -115,6 +115,7 @@ bool Director::runFrame(float dt) {
   lastFrameDrew_ = false;
   if (ended_) return false;
   if (!frameLoopRunning_) return true;
+  inputDispatcher_->advance(dt);
   scheduler_->runQueuedFunctions();
   if (!paused_) {
     scheduler_->update(dt);

@@ -181,6 +181,9 @@ void InputDispatcher::deliverToClaimers(TouchPhase phase, int id) {
       case TouchPhase::Cancelled:
         if (claimer->onTouchCancelled) claimer->onTouchCancelled(touch, &event);
         break;
+      case TouchPhase::Held:
+        if (claimer->onTouchHeld) claimer->onTouchHeld(touch, &event);
+        break;
       case TouchPhase::Began:
         break;
     }
@@ -188,10 +191,22 @@ void InputDispatcher::deliverToClaimers(TouchPhase phase, int id) {
 }
 
 void InputDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 world) {
+  if (phase == TouchPhase::Held) {
+    auto state = touches_.find(id);
+    if (state == touches_.end() || state->second.holdSettled) return;
+    state->second.holdSettled = true;
+    state->second.touch.moveTo(world);
+    deliverToClaimers(phase, id);
+    return;
+  }
   if (phase != TouchPhase::Began) {
     auto state = touches_.find(id);
     if (state == touches_.end()) return;
-    state->second.touch.moveTo(world);
+    TouchState& down = state->second;
+    down.touch.moveTo(world);
+    const Vec2 from = down.touch.getStartLocation();
+    const float dx = world.x - from.x, dy = world.y - from.y;
+    if (dx * dx + dy * dy > kHoldSlop * kHoldSlop) down.holdSettled = true;
     deliverToClaimers(phase, id);
     if (phase != TouchPhase::Moved) touches_.erase(id);
     return;
@@ -227,6 +242,21 @@ void InputDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 world) {
     return;
   }
   again->second.claimers = std::move(claimers);
+}
+
+void InputDispatcher::advance(float dt) {
+  std::vector<int> due;
+  for (auto& [id, state] : touches_) {
+    if (state.holdSettled) continue;
+    state.downSeconds += dt;
+    if (state.downSeconds >= kHoldSeconds) due.push_back(id);
+  }
+  // A held handler may end other touches or add listeners: each touch is looked up again.
+  for (int id : due) {
+    auto state = touches_.find(id);
+    if (state == touches_.end() || state->second.holdSettled) continue;
+    dispatchTouch(TouchPhase::Held, id, state->second.touch.getLocation());
+  }
 }
 
 void InputDispatcher::dispatchKey(KeyCode key, bool pressed) {

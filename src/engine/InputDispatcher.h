@@ -12,7 +12,10 @@
 namespace engine {
 
 enum class KeyCode { Unknown, Back };
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
+// Held: the finger has stayed down, without moving, for InputDispatcher::kHoldSeconds (a long press); a host
+// may also send it at once for a press that means the same (the desktop's right click). A touch is held at
+// most once, and still ends or is cancelled afterwards.
+enum class TouchPhase { Began, Moved, Ended, Cancelled, Held };
 
 // One finger, in world points.
 class Touch {
@@ -83,6 +86,7 @@ class TouchListener : public Listener {
   std::function<void(Touch*, Event*)> onTouchMoved;
   std::function<void(Touch*, Event*)> onTouchEnded;
   std::function<void(Touch*, Event*)> onTouchCancelled;
+  std::function<void(Touch*, Event*)> onTouchHeld;
 
  protected:
   TouchListener();
@@ -104,6 +108,10 @@ class KeyboardListener : public Listener {
 
 class InputDispatcher {
  public:
+  // A long press: this long down, never further than kHoldSlop world points from where it began.
+  static constexpr float kHoldSeconds = 0.5f;
+  static constexpr float kHoldSlop = 12;
+
   InputDispatcher();
   ~InputDispatcher();
   InputDispatcher(const InputDispatcher&) = delete;
@@ -121,6 +129,8 @@ class InputDispatcher {
   // Host side: world points, delivered at once.
   void dispatchTouch(TouchPhase phase, int id, Vec2 world);
   void dispatchKey(KeyCode key, bool pressed);
+  // Once a frame (the director calls it, paused or not): the touches down long enough become held.
+  void advance(float dt);
   // Forgets every listener and touch (shutdown).
   void reset();
 
@@ -132,6 +142,8 @@ class InputDispatcher {
   struct TouchState {
     Touch touch;
     std::vector<Claim> claimers;
+    float downSeconds = 0;
+    bool holdSettled = false;  // held already, or moved too far to be
   };
 
   void add(Listener* listener);

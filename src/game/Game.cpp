@@ -120,6 +120,7 @@ void Game::think(float dt) {
     thinkPlayerTurnCurrent();
   }
   thinkOnlineTimers(dt);
+  thinkHelp();
   Layer1::think(dt);
 }
 
@@ -156,6 +157,12 @@ bool Game::command(CommandType type, MenuItemImageZoom* item) {
       return true;
     case CMD_BID_DOWN:
       showMakeBetInc(false);
+      return true;
+    case CMD_HINT:
+      showHint(!hintShown);
+      return true;
+    case CMD_WHY:
+      showTrickReasons(!reasonsShown);
       return true;
     default:
       return Layer1::command(type, item);

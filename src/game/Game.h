@@ -1,9 +1,11 @@
 #pragma once
 // The table: the layer of the table scene over the rules of the game in progress (GameRules, with the one
 // GameState gstate, which outlives the table), its presentation and its saved form.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/TableEvents.h"
 #include "ui/Layer1.h"
+#include "ui/TextId.h"
 
 class Menu2;
 class ProgressBar3;
@@ -34,6 +37,9 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static constexpr int kTagExitOnline = 1020;
   static constexpr int kTagOnlineState = 1021;
   static constexpr int kTagOnlineBidTime = 1022;
+  // The help: a box of the hint or of a reason, the suggested bid inside the bid hint's box.
+  static constexpr int kTagHelpBox = 1023;
+  static constexpr int kTagHintBidValue = 1024;
   static constexpr int kTagResizeCover = 38947875;
 
   // The fixed rhythm of the table, in seconds.
@@ -135,6 +141,42 @@ class Game : public Layer1, public GameRules, public TableEvents {
   void updateBids(bool blank);
   void updateTricks(bool blank);
   void updateBidsInited();
+
+  // The hint for the human and the reasons of the computer seats (GameHint.cpp, GameReasons.cpp). Nothing of it
+  // is saved and nothing of the game changes: the hint only raises a card or shows a bid beside the panel.
+  // The hint and Why? buttons, in the slot below the score-sheet button; called by initUI.
+  void makeHelpButtons();
+  // Per frame: the buttons follow the table, a hint or a reason box goes once its moment has passed.
+  void thinkHelp();
+  // The human is to bid or to choose a card of a single game, with nothing else open.
+  bool canHint() const;
+  void showHint(bool shown);
+  bool isHintShown() const { return hintShown; }
+  // The raised card's index in the bottom hand; -1 without a card hint.
+  int getHintedCard() const { return hintedCard; }
+  MenuItemImageZoom2* getHintButton() const { return hintButton; }
+  MenuItemImageZoom2* getWhyButton() const { return whyButton; }
+  // The rules' reasons as the seats decide, for this round at this table only.
+  void recordBidReason(PlayerType seat, DecisionReason why);
+  void recordBidReasons(const SeatReasons& reasons);
+  void recordCardReason(PlayerType seat, DecisionReason why);
+  // The reason of the seat's card in trick (0-based) of the current round, or of its bid; none when the table
+  // did not see that seat decide.
+  std::optional<DecisionReason> getCardReason(int trick, PlayerType seat) const;
+  std::optional<DecisionReason> getBidReason(PlayerType seat) const;
+  static TextId reasonTextId(DecisionReason why);
+  // A long press or right click at the world point: the reason of the computer card (or, on a seat's plate,
+  // of its bid) under it; false when there is none to show.
+  bool showReasonAt(engine::Vec2 world);
+  // The Why? button: the reasons of the computer cards of the trick the history shows, or hides them.
+  void showTrickReasons(bool shown);
+  void hideReasons();
+  bool areReasonsShown() const { return reasonsShown; }
+  // The framed box of a seat's reason (its name and the reason, or "no reason kept"), not yet placed; the
+  // bid hint's box with its heading, the bid and the reason.
+  engine::NineSliceSprite* makeReasonBox(PlayerType seat, std::optional<DecisionReason> why);
+  engine::NineSliceSprite* makeBidHintBox(int bid, DecisionReason why);
+  void touchesEnable() override;
 
   // Online game (GameOnline.cpp). Every text from the other device is outside input: a message changes the
   // game only when it is well formed and due now; anything else is dropped.
@@ -268,6 +310,19 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static PlayerType seatFromPeer(int peerSeat);
   // Both stores' save requests, after the saved game's fragment has been rebuilt.
   static void saveGameAndScores();
+  // Help helpers (GameHint.cpp, GameReasons.cpp)
+  void setHelpButton(MenuItemImageZoom2* button, bool shown, int command);
+  void showHintBid();
+  void showHintCard();
+  // The moment the help belongs to; a hint or a reason box goes when it changes.
+  std::array<int, 7> helpMoment() const;
+  engine::NineSliceSprite* makeHelpBox(const std::vector<std::string>& lines,
+                                       const std::vector<engine::Color3B>& colours, float maxWidth, int valueLine = -1);
+  // Puts the box beside the node (above it, else below), inside the content rectangle, in cardsMenu.
+  void placeHelpBox(engine::NineSliceSprite* box, const engine::Node* beside);
+  void showSeatReason(PlayerType seat, std::optional<DecisionReason> why, const engine::Node* beside);
+  void removeHelpBoxes();
+  void onTouchHeld(engine::Touch* touch);
 
   bool tableStarted = false;
   bool tablePaused = false;
@@ -300,6 +355,21 @@ class Game : public Layer1, public GameRules, public TableEvents {
   engine::Label* turnTimeLabel = nullptr;
   // Messages kept while the table was busy, oldest first.
   std::deque<std::string> retryStates;
+
+  // The reasons of this round's decisions as this table saw them.
+  struct RoundReasons {
+    int round = -1;
+    SeatReasons bids;
+    std::array<SeatReasons, kHandSize> tricks;
+  };
+  RoundReasons reasons;
+  MenuItemImageZoom2* hintButton = nullptr;
+  MenuItemImageZoom2* whyButton = nullptr;
+  bool hintShown = false;
+  int hintedCard = -1;
+  bool reasonsShown = false;
+  std::array<int, 7> hintMoment{};
+  std::array<int, 7> reasonsMoment{};
 
   engine::Node* tableNode = nullptr;
   Menu2* cardsMenu = nullptr;

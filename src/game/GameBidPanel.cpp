@@ -38,7 +38,11 @@ engine::Menu* arrowMenuOf(engine::Node* frame) {
 void Game::showMakeBet() {
   GameState& g = gstate;
   if (g.step > 3) return;
-  if (!isMultiplayer) bidSeatsBeforeHuman();
+  if (!isMultiplayer) {
+    SeatReasons seats;
+    bidSeatsBeforeHuman(&seats);
+    recordBidReasons(seats);
+  }
   removeChildByTag(kTagBidFrame);
 
   engine::Label* title = Dialog::createText(TEXT_YOUR_BID, std::string(), engine::Color3B{255, 255, 255}, 1, 0, true);
@@ -170,7 +174,9 @@ void Game::confirmBid() {
     autoButtonsStates();
     return;
   }
-  bidSeatsAfterHuman();
+  SeatReasons seats;
+  bidSeatsAfterHuman(&seats);
+  recordBidReasons(seats);
   activateCards();
   updateBids(false);
   updateTricks(false);

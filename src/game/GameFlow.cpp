@@ -78,8 +78,13 @@ void Game::thinkPlayerTurnCurrent() {
 void Game::thinkPlayer(PlayerType player) {
   if (!isSeat(player)) return;
   if (player == PLAYER_BOTTOM && !(autoPlay && gstate.step == 4)) return;
-  if (gstate.players[player].bid == -1 && gstate.step <= 3) thinkPlayerBid(player);
-  if (gstate.step == 4 && gstate.turn == player) thinkPlayerCard(player);
+  DecisionReason why{};
+  if (gstate.players[player].bid == -1 && gstate.step <= 3 && thinkPlayerBid(player, &why) >= 0)
+    recordBidReason(player, why);
+  if (gstate.step == 4 && gstate.turn == player) {
+    thinkPlayerCard(player, &why);
+    if (gstate.players[player].card_id >= 0) recordCardReason(player, why);
+  }
 }
 
 void Game::opponentsBegin() {

@@ -534,7 +534,11 @@ void Game::pushScroll() {
   autoFramesStates();
 }
 
-bool Game::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool Game::onTouchBegan(engine::Touch*, engine::Event*) {
+  // A reason shown by a long press stays until the next touch of the table.
+  hideReasons();
+  return true;
+}
 
 void Game::onTouchEnded(engine::Touch*, engine::Event*) {
   if (!tableStarted || tablePaused || !acceptsCommands) return;

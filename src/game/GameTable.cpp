@@ -190,6 +190,7 @@ void Game::initUI() {
   for (engine::Sprite* panel : {leftPanel, topPanel, rightPanel, bottomPanel}) fitNodeSizeResetScale(panel);
   makeSeatTexts();
   if (isMultiplayer) makeOnlineTimers();
+  makeHelpButtons();
 }
 
 void Game::placePanels(float s) {

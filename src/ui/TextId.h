@@ -213,8 +213,84 @@ enum TextId : int {
   TEXT_STATS_RESET = 131,
   // Reset dialog: what the reset clears and keeps.
   TEXT_STATS_RESET_QUESTION = 132,
+  // Table: the hint button.
+  TEXT_HINT = 133,
+  // Trick history: the button that shows the reasons of the computer cards.
+  TEXT_WHY = 134,
+  // Bid panel: the heading of the suggested bid, followed by the bid.
+  TEXT_HINT_BID = 135,
+  // Table: a computer card or bid from before the game was continued.
+  TEXT_NO_REASON = 136,
+  // Reason of a bid: every suit safe for a Nil.
+  TEXT_REASON_BID_NIL = 137,
+  // Reason of a bid: the point count.
+  TEXT_REASON_BID_POINTS = 138,
+  // Reason of a bid: under 100 points, 1.
+  TEXT_REASON_BID_MINIMUM = 139,
+  // Reason of a bid: cut to fit with the partner's.
+  TEXT_REASON_BID_PARTNER_CAP = 140,
+  // Reason of a bid: one less for the table's bids.
+  TEXT_REASON_BID_TABLE_CUT = 141,
+  // Reason of a card: the only legal card.
+  TEXT_REASON_FORCED = 142,
+  // Reason of a card: no legal card is real.
+  TEXT_REASON_NO_REAL_CARD = 143,
+  // Reason of a card: strong lead.
+  TEXT_REASON_STRONG_LEAD = 144,
+  // Reason of a card: lead a suit the partner can trump.
+  TEXT_REASON_LEAD_PARTNER_VOID = 145,
+  // Reason of a card: lead a suit the partner's Nil lacks.
+  TEXT_REASON_LEAD_UNDER_NIL = 146,
+  // Reason of a card: lead high over the partner's Nil.
+  TEXT_REASON_LEAD_COVER_NIL = 147,
+  // Reason of a card: lead the shortest suit.
+  TEXT_REASON_LEAD_SHORT_SUIT = 148,
+  // Reason of a card: trump to cover the partner's Nil.
+  TEXT_REASON_COVER_NIL_TRUMP = 149,
+  // Reason of a card: overtake to cover the partner's Nil.
+  TEXT_REASON_COVER_NIL_OVERTAKE = 150,
+  // Reason of a card: the highest winner before the Nil partner plays.
+  TEXT_REASON_COVER_NIL_HIGHEST = 151,
+  // Reason of a card: nothing beats, the lowest.
+  TEXT_REASON_COVER_NIL_LOWEST = 152,
+  // Reason of a card: the first card above the winning card.
+  TEXT_REASON_COVER_NIL_ABOVE = 153,
+  // Reason of a card: own Nil, stay under.
+  TEXT_REASON_NIL_STAY_UNDER = 154,
+  // Reason of a card: own Nil, every card wins, the lowest.
+  TEXT_REASON_NIL_LOWEST_OVER = 155,
+  // Reason of a card: own Nil, throw the highest side card.
+  TEXT_REASON_NIL_THROW_HIGH = 156,
+  // Reason of a card: the lowest winning spade.
+  TEXT_REASON_TRUMP_LOWEST = 157,
+  // Reason of a card: the highest spade.
+  TEXT_REASON_TRUMP_HIGHEST = 158,
+  // Reason of a card: a sure winner.
+  TEXT_REASON_SURE_WINNER = 159,
+  // Reason of a card: win with the highest card.
+  TEXT_REASON_WIN_HIGHEST = 160,
+  // Reason of a card: the cheapest winning card.
+  TEXT_REASON_CHEAPEST_WINNER = 161,
+  // Reason of a card: low, the partner wins.
+  TEXT_REASON_PARTNER_WINNING = 162,
+  // Reason of a card: low, nothing wins.
+  TEXT_REASON_CANNOT_WIN = 163,
+  // Reason of a card: low, void and no spade.
+  TEXT_REASON_VOID_NO_TRUMP = 164,
+  // Reason of a card: low, leave it to the opponent's Nil.
+  TEXT_REASON_LEAVE_TO_NIL = 165,
+  // Reason of a card: the highest discard value.
+  TEXT_REASON_DISCARD_VALUE = 166,
+  // Reason of a card: nothing stays under, the lowest.
+  TEXT_REASON_DISCARD_LOWEST = 167,
+  // Reason of a card: the expert's search over sampled deals.
+  TEXT_REASON_EXPERT_CARD = 168,
+  // Reason of a bid: the expert's search over sampled deals.
+  TEXT_REASON_EXPERT_BID = 169,
+  // Difficulty dialog: the expert level.
+  TEXT_DIFFICULTY_EXPERT = 170,
   // The highest id a label may be built from.
-  TEXT_LAST = 132,
+  TEXT_LAST = 170,
   // The number of texts in every table.
-  TEXT_COUNT = 133,
+  TEXT_COUNT = 171,
 };

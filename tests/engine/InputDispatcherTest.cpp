@@ -29,6 +29,9 @@ class InputDispatch : public scenetest::SceneFixture {
     listener->onTouchMoved = [this, label](engine::Touch*, engine::Event*) { log_.add(label + " moved"); };
     listener->onTouchEnded = [this, label](engine::Touch*, engine::Event*) { log_.add(label + " ended"); };
     listener->onTouchCancelled = [this, label](engine::Touch*, engine::Event*) { log_.add(label + " cancelled"); };
+    listener->onTouchHeld = [this, label](engine::Touch* touch, engine::Event*) {
+      log_.add(label + " held at " + std::to_string(static_cast<int>(touch->getLocation().x)));
+    };
     return listener;
   }
   TouchListener* listenOn(Node* node, const std::string& label, bool claims, bool swallows) {
@@ -239,6 +242,53 @@ TEST_F(InputDispatch, TouchKeepsStartAndPreviousLocations) {
   EXPECT_EQ(seen[0], (Vec2{10, 10}));
   EXPECT_EQ(seen[1], (Vec2{11, 11}));
   EXPECT_EQ(seen[2], (Vec2{12, 12}));
+}
+
+// A long press: one finger down at x = 10, perhaps moved, the frames of the time it stays down, then lifted.
+struct HoldCase {
+  const char* name;
+  float moveTo;  // x of a move before the wait; 0 for none
+  int framesDown;
+  bool hostHolds;  // the host sends held at once (a right click)
+  const char* expected;
+};
+
+const HoldCase kHoldCases[] = {
+    {"StillForHalfASecondIsHeldOnce", 0, 40, false, "n began 0\nn held at 10\nn ended\n"},
+    {"LiftedJustBeforeIsATapOnly", 0, 29, false, "n began 0\nn ended\n"},
+    {"AWobbleWithinTheSlopStillHolds", 10 + engine::InputDispatcher::kHoldSlop - 1, 31, false,
+     "n began 0\nn moved\nn held at 21\nn ended\n"},
+    {"MovedBeyondTheSlopNeverHolds", 10 + engine::InputDispatcher::kHoldSlop + 1, 60, false,
+     "n began 0\nn moved\nn ended\n"},
+    {"TheHostsHoldComesAtOnceAndOnlyOnce", 0, 60, true, "n began 0\nn held at 10\nn ended\n"},
+};
+
+class TouchHold : public InputDispatch, public testing::WithParamInterface<HoldCase> {};
+
+TEST_P(TouchHold, FollowsTheTimeDownAndTheMotion) {
+  const HoldCase& c = GetParam();
+  listenOn(add(scene_, "n"), "n", true, true);
+  input()->dispatchTouch(TouchPhase::Began, 0, {10, 10});
+  if (c.hostHolds) input()->dispatchTouch(TouchPhase::Held, 0, {10, 10});
+  if (c.moveTo != 0) input()->dispatchTouch(TouchPhase::Moved, 0, {c.moveTo, 10});
+  for (int i = 0; i < c.framesDown; ++i) ASSERT_TRUE(host_.stepFrame(1.0f / 60));
+  input()->dispatchTouch(TouchPhase::Ended, 0, {10, 10});
+  EXPECT_EQ(log_.text(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, TouchHold, testing::ValuesIn(kHoldCases), testsupport::ParamName());
+
+TEST_F(InputDispatch, HeldReachesTheClaimersOfEachTouchEvenWhilePaused) {
+  listenOn(add(scene_, "back"), "back", true, false);
+  listenOn(add(scene_, "front"), "front", false, false);
+  director()->pause();
+  input()->dispatchTouch(TouchPhase::Began, 3, {10, 10});
+  input()->dispatchTouch(TouchPhase::Began, 4, {30, 30});
+  for (int i = 0; i < 20; ++i) host_.stepFrame(1.0f / 60);
+  input()->dispatchTouch(TouchPhase::Ended, 4, {30, 30});
+  for (int i = 0; i < 20; ++i) host_.stepFrame(1.0f / 60);
+  director()->resume();
+  EXPECT_EQ(log_.text(), "front began 3\nback began 3\nfront began 4\nback began 4\nback ended\nback held at 10\n");
 }
 
 TEST_F(InputDispatch, KeysReachEveryEnabledListenerInOrder) {

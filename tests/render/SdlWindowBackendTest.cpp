@@ -24,6 +24,8 @@ const char* phaseName(TouchPhase phase) {
       return "ended";
     case TouchPhase::Cancelled:
       return "cancelled";
+    case TouchPhase::Held:
+      return "held";
   }
   return "?";
 }
@@ -99,8 +101,8 @@ TEST_F(SdlWindow, LeftButtonIsTouchZero) {
   mouse(SDL_MOUSEMOTION, 0, 5, 5);  // hovering is no touch
   mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
   mouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, 15, 25);
-  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 40);  // other buttons are ignored
-  mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 40, 40);
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 40, 40);  // other buttons are ignored
+  mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 40, 40);
   mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 16, 26);
   mouse(SDL_MOUSEMOTION, 0, 30, 30);
   mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 30);  // no touch is down
@@ -108,6 +110,27 @@ TEST_F(SdlWindow, LeftButtonIsTouchZero) {
             "touch began 0 10,20\n"
             "touch moved 0 15,25\n"
             "touch ended 0 16,26\n");
+}
+
+TEST_F(SdlWindow, RightClickIsTouchOneHeldAtOnceAndCancelledOnRelease) {
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 50);
+  mouse(SDL_MOUSEMOTION, 0, 60, 70);  // a right drag is no touch motion
+  mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 60, 70);
+  mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 60, 70);  // nothing is down any more
+  // Beside a left touch, and lost with the focus like it.
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 30);
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 30, 30);
+  EXPECT_EQ(log_,
+            "touch began 1 40,50\n"
+            "touch held 1 40,50\n"
+            "touch cancelled 1 40,50\n"
+            "touch began 0 10,20\n"
+            "touch began 1 30,30\n"
+            "touch held 1 30,30\n"
+            "touch cancelled 1 30,30\n"
+            "touch cancelled 0 10,20\n");
 }
 
 TEST_F(SdlWindow, LostFocusCancelsTheTouch) {

@@ -14,6 +14,7 @@
 #include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"
+#include "ui/TextId.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"
+#include "ui/TextId.h"
 
 namespace {
 

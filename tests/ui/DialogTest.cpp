@@ -18,6 +18,7 @@
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "ui/Layer1.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 

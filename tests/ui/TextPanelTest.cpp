@@ -16,6 +16,7 @@
 #include "support/core/UiFixture.h"
 #include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "ui/Layer1.h"
 #include "ui/MenuItemImageZoom.h"
 #include "ui/PauseDelegate.h"
+#include "ui/TextId.h"
 
 namespace uitest {
 

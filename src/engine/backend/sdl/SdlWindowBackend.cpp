@@ -126,6 +126,16 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, HostEvents& events) {
       if (events.quit) events.quit();
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_RIGHT && !rightDown_) {
+        // A right click is a long press at once; letting go cancels it, so no button under it fires.
+        rightDown_ = true;
+        rightTouch_ = toFramePixels(event.button.x, event.button.y);
+        if (events.touch) {
+          events.touch(TouchPhase::Began, kRightTouch, rightTouch_);
+          events.touch(TouchPhase::Held, kRightTouch, rightTouch_);
+        }
+        break;
+      }
       if (event.button.button != SDL_BUTTON_LEFT) break;
       touchDown_ = true;
       lastTouch_ = toFramePixels(event.button.x, event.button.y);
@@ -137,6 +147,11 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, HostEvents& events) {
       if (events.touch) events.touch(TouchPhase::Moved, 0, lastTouch_);
       break;
     case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_RIGHT && rightDown_) {
+        rightDown_ = false;
+        if (events.touch) events.touch(TouchPhase::Cancelled, kRightTouch, rightTouch_);
+        break;
+      }
       if (event.button.button != SDL_BUTTON_LEFT || !touchDown_) break;
       touchDown_ = false;
       lastTouch_ = toFramePixels(event.button.x, event.button.y);
@@ -174,6 +189,10 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, HostEvents& events) {
           if (events.enterForeground) events.enterForeground();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (rightDown_) {
+            rightDown_ = false;
+            if (events.touch) events.touch(TouchPhase::Cancelled, kRightTouch, rightTouch_);
+          }
           if (!touchDown_) break;
           touchDown_ = false;
           if (events.touch) events.touch(TouchPhase::Cancelled, 0, lastTouch_);

@@ -37,8 +37,9 @@ class SdlWindowBackend : public WindowBackend {
   // Presenting waits for the display's refresh, so a frame loop that presents needs no pacing of its own. Never
   // true of the software renderer.
   bool hasVsync() const;
-  // Left button: touch 0 (down, motion while held, up; focus lost cancels). Escape and Backspace:
-  // KeyCode::Back. Touch positions are frame pixels, mapped back through a letterbox.
+  // Left button: touch 0 (down, motion while held, up; focus lost cancels). Right button: touch 1, held as
+  // soon as it is down, cancelled when it comes up. Escape and Backspace: KeyCode::Back. Touch positions are
+  // frame pixels, mapped back through a letterbox.
   bool pollEvents(HostEvents& events) override;
   // As pollEvents, but first waits up to the timeout for an event: for a loop with no frames to run.
   bool waitEvents(HostEvents& events, int timeoutMillis);
@@ -59,8 +60,12 @@ class SdlWindowBackend : public WindowBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderBackend> renderBackend_;
+  static constexpr int kRightTouch = 1;
+
   bool touchDown_ = false;
   Vec2 lastTouch_;  // frame pixels, for the cancel a lost focus sends
+  bool rightDown_ = false;
+  Vec2 rightTouch_;
   bool minimised_ = false;
   bool closed_ = false;
 };
