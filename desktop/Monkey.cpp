@@ -88,6 +88,8 @@ const char* phaseName(engine::TouchPhase phase) {
       return "ended";
     case engine::TouchPhase::Cancelled:
       return "cancelled";
+    case engine::TouchPhase::Held:
+      return "held";
   }
   return "?";
 }

@@ -144,7 +144,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       ->excludes(headlessFlag);
   auto* seedOption = app.add_option("--seed", seed, "seed every deal with N instead of the clock");
   auto* difficultyOption =
-      app.add_option("--difficulty", difficulty, "the computer players' level for this run")->check(CLI::Range(0, 2));
+      app.add_option("--difficulty", difficulty, "the computer players' level for this run (3: expert)")
+          ->check(CLI::Range(0, 3));
   auto* sizeOption = app.add_option("--size", size, "frame size in pixels, WxH (the window's default: 1280x720 units)")
                          ->capture_default_str()
                          ->check(CLI::Validator(

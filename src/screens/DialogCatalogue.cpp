@@ -55,10 +55,12 @@ void Dialog::init_dlg_options() {
 void Dialog::init_dlg_difficulty() {
   const std::vector<MenuItemImageZoom2*> levels = addButtonColumn(*this, {{TEXT_DIFFICULTY_EASY, CMD_DIFFICULTY_0},
                                                                           {TEXT_DIFFICULTY_NORMAL, CMD_DIFFICULTY_1},
-                                                                          {TEXT_DIFFICULTY_HARD, CMD_DIFFICULTY_2}});
+                                                                          {TEXT_DIFFICULTY_HARD, CMD_DIFFICULTY_2},
+                                                                          {TEXT_DIFFICULTY_EXPERT, CMD_DIFFICULTY_3}});
   // The current level looks pressed: its normal picture becomes the pressed one.
-  for (MenuItemImageZoom2* level : levels) {
-    if (level->getTag() - CMD_DIFFICULTY_0 != Profile::difficulty) continue;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    MenuItemImageZoom2* level = levels[i];
+    if (static_cast<int>(i) != Profile::difficulty) continue;
     level->addNormalImage(kMarkedPicture);
     level->swapNormalImage();
   }

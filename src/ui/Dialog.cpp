@@ -217,7 +217,8 @@ bool Dialog::command(CommandType type, MenuItemImageZoom* item) {
     case CMD_DIFFICULTY_0:
     case CMD_DIFFICULTY_1:
     case CMD_DIFFICULTY_2:
-      Profile::difficulty = type - CMD_DIFFICULTY_0;
+    case CMD_DIFFICULTY_3:
+      Profile::difficulty = type == CMD_DIFFICULTY_3 ? 3 : type - CMD_DIFFICULTY_0;
       Profile::save();
       hide();
       return true;

@@ -266,7 +266,8 @@ struct ColumnCase {
 const ColumnCase kColumns[] = {
     {"Instructions", DLG_INSTRUCTIONS, {CMD_RULES, CMD_ABOUT, CMD_PRIVACY_POLICY}, {15, 16, 4}},
     {"Options", DLG_OPTIONS, {CMD_LANGUAGE, CMD_SOUND, CMD_DIFFICULTY}, {0, 0, 18}},
-    {"Difficulty", DLG_DIFFICULTY, {CMD_DIFFICULTY_0, CMD_DIFFICULTY_1, CMD_DIFFICULTY_2}, {21, 22, 23}},
+    {"Difficulty", DLG_DIFFICULTY, {CMD_DIFFICULTY_0, CMD_DIFFICULTY_1, CMD_DIFFICULTY_2, CMD_DIFFICULTY_3},
+     {21, 22, 23, TEXT_DIFFICULTY_EXPERT}},
 };
 
 class CatalogueColumns : public Catalogue, public testing::WithParamInterface<ColumnCase> {};

@@ -187,12 +187,13 @@ TEST_F(DialogFramework, SoundCommandSavesAndRelabelsItsButton) {
 }
 
 TEST_F(DialogFramework, DifficultyButtonsSetTheLevelAndClose) {
-  for (int level = 0; level < 3; ++level) {
+  const CommandType buttons[] = {CMD_DIFFICULTY_0, CMD_DIFFICULTY_1, CMD_DIFFICULTY_2, CMD_DIFFICULTY_3};
+  for (int level = 0; level < 4; ++level) {
     Dialog* dialog = Dialog::dlgShow(opener_, DLG_DIFFICULTY, -1);
     ASSERT_NE(dialog, nullptr);
     Profile::difficulty = -1;
     Profile::needSave = 0;
-    EXPECT_TRUE(dialog->command(static_cast<CommandType>(CMD_DIFFICULTY_0 + level), nullptr));
+    EXPECT_TRUE(dialog->command(buttons[level], nullptr));
     EXPECT_EQ(Profile::difficulty, level);
     EXPECT_EQ(Profile::needSave, 1);
     EXPECT_FALSE(dialog->isDialogVisible());
