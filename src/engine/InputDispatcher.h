@@ -11,7 +11,9 @@
 
 namespace engine {
 
-enum class KeyCode { Unknown, Back };
+// Back reaches the engine's keyboard listeners; the rest are the desktop's navigation keys, which its host
+// handles itself (Character carries a printable key's lower-case ASCII symbol in KeyStroke).
+enum class KeyCode { Unknown, Back, Tab, Left, Right, Up, Down, Enter, Space, F11, Character };
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // One finger, in world points.
