@@ -316,6 +316,8 @@ bool KeyboardFocus::handleKey(const engine::KeyStroke& stroke) {
     if (!bid || steppableBidPanel() == nullptr) return false;
     wantedBid_ = bid;
     bidPresses_ = 0;
+    // A bid key is a key too: the ring shows, and lands on the confirm button once the bid is set.
+    shown_ = true;
     stepBid();
     return true;
   }
