@@ -50,6 +50,7 @@ bool WindowDesktopHost::launch(engine::Application& application) {
   window_ =
       engine::SdlWindowBackend::create("Spades", placement.window.width, placement.window.height, sizing, position);
   if (!window_) return false;
+  if (!placement.centred) window_->placeClientAt(placement.window.x, placement.window.y);
   windowed_ = window_->windowRect();
   if (placement.fullScreen) window_->setFullScreen(true);
   focus_ = std::make_unique<KeyboardFocus>(*this);

@@ -157,6 +157,18 @@ bool SdlWindowBackend::isFullScreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+void SdlWindowBackend::placeClientAt(int x, int y, int waitMillis) {
+  // SDL moves a window by its frame's corner once it knows the frame's size: until the window manager has told
+  // it, a move would put the frame where the client area belongs. The events pumped meanwhile stay queued.
+  for (int waited = 0; waited < waitMillis; waited += 10) {
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) break;
+    SDL_Delay(10);
+  }
+  SDL_SetWindowPosition(window_, x, y);
+}
+
 ScreenRect SdlWindowBackend::windowRect() const {
   ScreenRect rect;
   SDL_GetWindowPosition(window_, &rect.x, &rect.y);

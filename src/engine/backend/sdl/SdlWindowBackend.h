@@ -55,6 +55,9 @@ class SdlWindowBackend : public WindowBackend {
   // Desktop full screen (the display's own mode, no mode switch); the new drawable size arrives as a resize.
   bool setFullScreen(bool fullScreen);
   bool isFullScreen() const;
+  // Moves the client area's corner to (x, y) once the window manager has framed the window (a window created at
+  // a place has its frame there, the client area lower by the title bar). Waits up to waitMillis for the frame.
+  void placeClientAt(int x, int y, int waitMillis = 300);
   // The client area in screen units: its corner on the desktop and its size.
   ScreenRect windowRect() const;
   // The window's icon from a PNG file; false when it cannot be read.
