@@ -316,6 +316,7 @@ bool KeyboardFocus::handleKey(const engine::KeyStroke& stroke) {
     if (!bid || steppableBidPanel() == nullptr) return false;
     wantedBid_ = bid;
     bidPresses_ = 0;
+    confirmAfterBid_ = false;
     // A bid key is a key too: the ring shows, and lands on the confirm button once the bid is set.
     shown_ = true;
     stepBid();
@@ -333,6 +334,12 @@ bool KeyboardFocus::handleKey(const engine::KeyStroke& stroke) {
   }
   if (activates) {
     if (stroke.repeat || pressingKey_ != KeyCode::Unknown) return true;
+    if (wantedBid_) {
+      // A bid key then Enter at once: the table would drop a press made while the arrows' commands are on
+      // their way, so the confirm waits for the bid.
+      confirmAfterBid_ = true;
+      return true;
+    }
     std::vector<Focusable> all;
     const int index = refresh(all);
     if (index < 0) return true;
@@ -375,6 +382,7 @@ void KeyboardFocus::stepBid() {
   engine::Node* panel = steppableBidPanel();
   if (panel == nullptr || bidPresses_ > kMaxBidPresses) {
     wantedBid_.reset();
+    confirmAfterBid_ = false;
     return;
   }
   // One press at a time: the next waits until the table has run the last one's command.
@@ -386,11 +394,15 @@ void KeyboardFocus::stepBid() {
     std::vector<Focusable> all;
     refresh(all);
     for (const Focusable& focusable : all) {
-      if (focusable.item->getTag() == CMD_SELECT) {
-        focusOn(focusable);
-        break;
+      if (focusable.item->getTag() != CMD_SELECT) continue;
+      focusOn(focusable);
+      if (confirmAfterBid_) {
+        pressAt(focusable.pressPoint, true);
+        pressAt(focusable.pressPoint, false);
       }
+      break;
     }
+    confirmAfterBid_ = false;
     return;
   }
   const int upSteps = (*wantedBid_ - current + kMaxBid + 1) % (kMaxBid + 1);

@@ -87,6 +87,8 @@ class KeyboardFocus {
   // The bid the keys asked for, reached one arrow press at a time; the presses made so far.
   std::optional<int> wantedBid_;
   int bidPresses_ = 0;
+  // Enter came while the bid was still being stepped: the confirm is pressed once it is reached.
+  bool confirmAfterBid_ = false;
 };
 
 }  // namespace desktop
