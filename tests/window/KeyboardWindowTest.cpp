@@ -126,13 +126,18 @@ class KeyboardPlayer {
     return false;
   }
 
-  // The window's picture with the ring on the focused node, kept as window-<name>.png.
-  void photograph(const std::string& name) {
+  // The window's picture with the ring on the focused node, which has the tag, kept as window-<name>.png.
+  void photograph(const std::string& name, int tag) {
     std::this_thread::sleep_for(150ms);  // the ring drawn, not just dumped
-    const std::optional<TreeSnapshot> now = settled();
+    const std::optional<TreeSnapshot> before = settled();
     const std::optional<engine::Image> picture = game_.picture(name);
-    ASSERT_TRUE(now && picture) << name;
-    EXPECT_GT(goldOnRingEdges(*now, *picture), 0.7) << "the ring does not show in " << name;
+    const std::optional<TreeSnapshot> after = settled();
+    ASSERT_TRUE(before && after && picture) << name;
+    for (const TreeSnapshot* now : {&*before, &*after}) {
+      ASSERT_NE(now->focused(), nullptr) << name;
+      EXPECT_EQ(now->focused()->tag, tag) << "the focus moved by itself while " << name << " was taken";
+    }
+    EXPECT_GT(goldOnRingEdges(*after, *picture), 0.7) << "the ring does not show in " << name;
     ++pictures_;
   }
 
@@ -158,7 +163,8 @@ TEST(KeyboardWindow, AWholeGameByKeysAlone) {
   // The privacy screen: the first key shows the ring on a button.
   ASSERT_TRUE(game.waitForPressable(CMD_PRIVACY_ACCEPT));
   player.key("Tab");
-  player.photograph("focus-button");
+  ASSERT_TRUE(player.focusOn(CMD_PRIVACY_ACCEPT));
+  player.photograph("focus-button", CMD_PRIVACY_ACCEPT);
   ASSERT_TRUE(player.focusOn(CMD_PRIVACY_ACCEPT));
   player.key("Return");
   if (!game.waitForPressable(CMD_NEW_GAME)) {
@@ -180,7 +186,7 @@ TEST(KeyboardWindow, AWholeGameByKeysAlone) {
     if (now->shows(Game::kTagBidFrame) && !now->pressable(CMD_BID_UP).empty()) {
       if (!arrowShown) {
         ASSERT_TRUE(player.focusOn(CMD_BID_UP));
-        player.photograph("focus-arrow");
+        player.photograph("focus-arrow", CMD_BID_UP);
         arrowShown = true;
       }
       // The bid key sets the bid with the arrows and the focus on the confirm button; in the first round Enter
@@ -213,7 +219,7 @@ TEST(KeyboardWindow, AWholeGameByKeysAlone) {
         continue;
       }
       if (!cardShown) {
-        player.photograph("focus-card");
+        player.photograph("focus-card", CMD_CARD);
         cardShown = true;
       }
       const size_t held = bottomHand(*now).size();
