@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "desktop/FocusRing.h"
 #include "desktop/KeyboardFocus.h"
 #include "desktop/Program.h"
 #include "desktop/StartScreens.h"
@@ -83,6 +84,34 @@ TEST_F(WindowKeys, BidKeysStepTheArrowsAndEnterThenConfirms) {
   press(SDLK_RETURN);
   EXPECT_TRUE(runUntil([] { return Game::gstate.step >= 4; }, 120)) << "the confirm was not pressed";
   EXPECT_EQ(Game::gstate.players[PLAYER_BOTTOM].bid, 3);
+}
+
+TEST_F(WindowKeys, TheFocusFollowsATurnOfTheWindowToTheRebuiltNode) {
+  desktop::runLoadingSteps(*app_);
+  engine::Director::getInstance()->replaceScene(desktop::createTableScene());
+  ASSERT_TRUE(runUntil([] {
+    return game != nullptr && Game::gstate.step == 1 && game->getChildByTag(Game::kTagBidFrame) != nullptr &&
+           !game->hasPendingCommand();
+  }));
+  desktop::KeyboardFocus* focus = host_->keyboardFocus();
+  for (int tabs = 0; tabs < 10 && (focus->getTarget() == nullptr || focus->getTarget()->getTag() != CMD_BID_UP);
+       ++tabs) {
+    press(SDLK_TAB);
+    ASSERT_TRUE(host_->runFrame());
+  }
+  ASSERT_NE(focus->getTarget(), nullptr);
+  ASSERT_EQ(focus->getTarget()->getTag(), CMD_BID_UP);
+  const engine::RefPtr<engine::MenuItem> before(focus->getTarget());
+  // Portrait: the table is built anew, the panel and its arrows with it.
+  host_->window()->setFrameSize(360, 640);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return focus->getTarget() != nullptr && focus->getTarget() != before.get() && focus->getTarget()->isRunning();
+      },
+      120))
+      << "the focus stayed on the node the resize removed";
+  EXPECT_EQ(focus->getTarget()->getTag(), CMD_BID_UP);
+  EXPECT_TRUE(focus->getRing()->isVisible());
 }
 
 TEST_F(WindowKeys, F11AndAltEnterToggleFullScreen) {
