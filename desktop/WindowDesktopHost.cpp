@@ -50,7 +50,12 @@ bool WindowDesktopHost::launch(engine::Application& application) {
   window_ =
       engine::SdlWindowBackend::create("Spades", placement.window.width, placement.window.height, sizing, position);
   if (!window_) return false;
-  if (!placement.centred) window_->placeClientAt(placement.window.x, placement.window.y);
+  if (!placement.centred) {
+    window_->placeClientAt(placement.window.x, placement.window.y);
+    holdsCorner_ = !placement.fullScreen;
+    cornerX_ = placement.window.x;
+    cornerY_ = placement.window.y;
+  }
   windowed_ = window_->windowRect();
   if (placement.fullScreen) window_->setFullScreen(true);
   focus_ = std::make_unique<KeyboardFocus>(*this);
@@ -114,6 +119,21 @@ void WindowDesktopHost::keyStroke(const engine::KeyStroke& stroke) {
   if (focus_) focus_->handleKey(stroke);
 }
 
+void WindowDesktopHost::holdCorner() {
+  if (!holdsCorner_) return;
+  // A second's frames, and a few moves at most, so a person dragging the window at once is not fought.
+  constexpr int kHeldFrames = 60;
+  constexpr int kMostMoves = 3;
+  if (++heldFrames_ > kHeldFrames || window_->isFullScreen()) {
+    holdsCorner_ = false;
+    return;
+  }
+  const ScreenRect now = window_->windowRect();
+  if (now.x == cornerX_ && now.y == cornerY_) return;
+  window_->moveClientTo(cornerX_, cornerY_);
+  if (++cornerMoves_ >= kMostMoves) holdsCorner_ = false;
+}
+
 void WindowDesktopHost::toggleFullScreen() {
   if (!window_) return;
   const bool leaving = window_->isFullScreen();
@@ -161,6 +181,7 @@ bool WindowDesktopHost::runFrame() {
   }
   window_->pollEvents(events_);
   if (closed_) return false;
+  holdCorner();
   if (!director->isFrameLoopRunning()) return true;
   const Clock::time_point start = Clock::now();
   const bool goesOn = director->runFrame(static_cast<float>(nextFrameSeconds(start)));

@@ -76,6 +76,7 @@ class WindowDesktopHost : public Host {
   void resized(int width, int height);
   // Full screen's keys here, Back to the engine's listeners, the rest to the keyboard focus.
   void keyStroke(const engine::KeyStroke& stroke);
+  void holdCorner();
   double nextFrameSeconds(Clock::time_point now);
 
   int width_;
@@ -99,6 +100,13 @@ class WindowDesktopHost : public Host {
   std::string settingsPath_;
   // The window's rectangle before it went full screen, which leaving full screen (or the next start) returns to.
   ScreenRect windowed_;
+  // A remembered window's corner, held there for the first frames: a slow window manager may place the new
+  // window after the launch's move, lower by its title bar.
+  bool holdsCorner_ = false;
+  int heldFrames_ = 0;
+  int cornerMoves_ = 0;
+  int cornerX_ = 0;
+  int cornerY_ = 0;
   // Alt+Enter's Enter coming up is full screen's, not the focus's.
   bool fullScreenKeyDown_ = false;
 };

@@ -47,6 +47,12 @@ std::string bottomSeatsBid(const TreeSnapshot& now) {
   return space == std::string::npos ? bottom->text : bottom->text.substr(space + 1);
 }
 
+// The ring's node's place among the snapshot's nodes; -1 without a ring.
+int focusIndex(const TreeSnapshot& now) {
+  const SeenNode* focused = now.focused();
+  return focused != nullptr ? static_cast<int>(focused - now.nodes.data()) : -1;
+}
+
 bool anyPressable(const TreeSnapshot& now) {
   for (const SeenNode& node : now.nodes) {
     if (node.visible && node.isMenuItem && node.enabled && node.tag != Game::kTagHiddenButton) return true;
@@ -115,13 +121,24 @@ class KeyboardPlayer {
     std::this_thread::sleep_for(40ms);
   }
 
-  // Tabs until the focus is on a node with the tag; false when it never got there.
+  // A key that moves the focus, then the wait until the dump shows it moved (a slow build's dump lags behind
+  // the keys, and a second key sent meanwhile would go past the node looked for). False when it stayed.
+  bool move(const std::string& name) {
+    const std::optional<TreeSnapshot> before = game_.snapshot();
+    const int from = before ? focusIndex(*before) : -1;
+    key(name);
+    return game_
+        .waitFor([from](const TreeSnapshot& now) { return now.focused() != nullptr && focusIndex(now) != from; }, 3)
+        .has_value();
+  }
+
+  // Moves by Tab until the focus is on a node with the tag; false when it never got there.
   bool focusOn(int tag) {
     for (int tries = 0; tries < 40; ++tries) {
       const std::optional<TreeSnapshot> now = settled();
       if (!now) return false;
       if (now->focused() != nullptr && now->focused()->tag == tag) return true;
-      key("Tab");
+      move("Tab");
     }
     return false;
   }
@@ -162,7 +179,7 @@ TEST(KeyboardWindow, AWholeGameByKeysAlone) {
 
   // The privacy screen: the first key shows the ring on a button.
   ASSERT_TRUE(game.waitForPressable(CMD_PRIVACY_ACCEPT));
-  player.key("Tab");
+  player.move("Tab");
   ASSERT_TRUE(player.focusOn(CMD_PRIVACY_ACCEPT));
   player.photograph("focus-button", CMD_PRIVACY_ACCEPT);
   ASSERT_TRUE(player.focusOn(CMD_PRIVACY_ACCEPT));
@@ -215,7 +232,7 @@ TEST(KeyboardWindow, AWholeGameByKeysAlone) {
     if (isBottomSeatsTurn(*now) && !playableCards(*now).empty()) {
       const SeenNode* focused = now->focused();
       if (focused == nullptr || focused->tag != CMD_CARD) {
-        player.key(cards % 2 == 0 ? "Tab" : "Left");
+        player.move(cards % 2 == 0 ? "Tab" : "Left");
         continue;
       }
       if (!cardShown) {
@@ -251,12 +268,25 @@ struct Placed {
   bool fullScreen = false;
 };
 
+// The window's place once the window manager is done with it: a new window may be framed and placed a moment
+// after it shows, and the program then puts it back; whatever it reads, after two seconds.
+Placed settledPlace(const XSession& x, const GameWindow& game, const WindowGeometry& wanted);
+
 Placed placedNow(const XSession& x, const GameWindow& game) {
   Placed placed;
   const std::optional<WindowGeometry> where = x.geometry(game.window());
   if (where) placed.geometry = *where;
   placed.fullScreen = where && where->width == kScreenWidth && where->height == kScreenHeight;
   return placed;
+}
+
+Placed settledPlace(const XSession& x, const GameWindow& game, const WindowGeometry& wanted) {
+  Placed now = placedNow(x, game);
+  for (int look = 0; look < 40 && (now.geometry.x != wanted.x || now.geometry.y != wanted.y); ++look) {
+    std::this_thread::sleep_for(50ms);
+    now = placedNow(x, game);
+  }
+  return now;
 }
 
 // Waits for the frame the window manager gives the window, read off the tree's frame size.
@@ -295,7 +325,7 @@ TEST(KeyboardWindow, FullScreenResizeAndRestartsBringTheWindowBackAsItWas) {
     ASSERT_TRUE(frameBecomes(game, kScreenWidth, kScreenHeight)) << "F11 did not go full screen";
     ASSERT_TRUE(x.key("F11"));
     ASSERT_TRUE(frameBecomes(game, 1000, 640)) << "F11 did not come back";
-    const Placed back = placedNow(x, game);
+    const Placed back = settledPlace(x, game, moved);
     EXPECT_EQ(back.geometry.x, moved.x);
     EXPECT_EQ(back.geometry.y, moved.y);
     closeAndWait(x, game);
@@ -304,8 +334,9 @@ TEST(KeyboardWindow, FullScreenResizeAndRestartsBringTheWindowBackAsItWas) {
     GameWindow game(x, data.path());
     ASSERT_TRUE(game.isOpen()) << game.errors();
     ASSERT_TRUE(frameBecomes(game, 1000, 640)) << "the restart forgot the size";
-    const Placed again = placedNow(x, game);
-    EXPECT_EQ(again.geometry.x, moved.x) << "the restart moved the window";
+    const Placed again = settledPlace(x, game, moved);
+    EXPECT_EQ(again.geometry.x, moved.x) << "the restart moved the window; it had kept "
+                                         << testsupport::readFile(data.file("window.json"));
     EXPECT_EQ(again.geometry.y, moved.y) << "the restart moved the window";
     // Full screen when closed: full screen when started.
     ASSERT_TRUE(x.focus(game.window()));
@@ -320,7 +351,7 @@ TEST(KeyboardWindow, FullScreenResizeAndRestartsBringTheWindowBackAsItWas) {
     ASSERT_TRUE(x.focus(game.window()));
     ASSERT_TRUE(x.key("F11"));
     ASSERT_TRUE(frameBecomes(game, 1000, 640)) << "leaving full screen after a restart lost the window";
-    const Placed windowed = placedNow(x, game);
+    const Placed windowed = settledPlace(x, game, moved);
     EXPECT_EQ(windowed.geometry.x, moved.x);
     EXPECT_EQ(windowed.geometry.y, moved.y);
     closeAndWait(x, game);
@@ -333,7 +364,7 @@ TEST(KeyboardWindow, FullScreenResizeAndRestartsBringTheWindowBackAsItWas) {
     GameWindow game(x, data.path());
     ASSERT_TRUE(game.isOpen()) << game.errors();
     ASSERT_TRUE(frameBecomes(game, 1280, 720)) << document;
-    const Placed placed = placedNow(x, game);
+    const Placed placed = settledPlace(x, game, fallback);
     EXPECT_EQ(placed.geometry.x, fallback.x) << document;
     EXPECT_EQ(placed.geometry.y, fallback.y) << document;
     closeAndWait(x, game);

@@ -158,16 +158,29 @@ bool SdlWindowBackend::isFullScreen() const {
 }
 
 void SdlWindowBackend::placeClientAt(int x, int y, int waitMillis) {
-  // SDL moves a window by its frame's corner once it knows the frame's size: until the window manager has told
-  // it, a move would put the frame where the client area belongs. The events pumped meanwhile stay queued.
-  for (int waited = 0; waited < waitMillis; waited += 10) {
+  // SDL moves a window by its frame's corner once it knows the frame's size; until the window manager has told
+  // it, and placed the new window, the client area lands lower by the title bar. So the move is made again
+  // until the client area has stayed in its place for a few looks. The events pumped meanwhile stay queued.
+  constexpr int kStillLooks = 5;
+  int still = 0;
+  for (int waited = 0; waited < waitMillis && still < kStillLooks; waited += 10) {
     SDL_PumpEvents();
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) break;
+    const bool framed =
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+    int nowX = 0, nowY = 0;
+    SDL_GetWindowPosition(window_, &nowX, &nowY);
+    if (framed && nowX == x && nowY == y) {
+      ++still;
+    } else {
+      still = 0;
+      if (framed) SDL_SetWindowPosition(window_, x, y);
+    }
     SDL_Delay(10);
   }
-  SDL_SetWindowPosition(window_, x, y);
 }
+
+void SdlWindowBackend::moveClientTo(int x, int y) { SDL_SetWindowPosition(window_, x, y); }
 
 ScreenRect SdlWindowBackend::windowRect() const {
   ScreenRect rect;

@@ -57,7 +57,9 @@ class SdlWindowBackend : public WindowBackend {
   bool isFullScreen() const;
   // Moves the client area's corner to (x, y) once the window manager has framed the window (a window created at
   // a place has its frame there, the client area lower by the title bar). Waits up to waitMillis for the frame.
-  void placeClientAt(int x, int y, int waitMillis = 300);
+  void placeClientAt(int x, int y, int waitMillis = 1500);
+  // Moves the client area's corner to (x, y) now, by the frame SDL knows of.
+  void moveClientTo(int x, int y);
   // The client area in screen units: its corner on the desktop and its size.
   ScreenRect windowRect() const;
   // The window's icon from a PNG file; false when it cannot be read.
