@@ -170,6 +170,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                            ->check(CLI::PositiveNumber);
   app.add_option("--dump-tree", options.dumpTree, "keep the running scene's tree in FILE (JSON)");
   app.add_option("--screenshot", options.screenshot, "after the run, write the last frame to FILE (PNG)");
+  app.add_option("--speed", options.speed, "with a window: the game's clock runs N times as fast (1 to 16)")
+      ->check(CLI::Range(1.0, 16.0))
+      ->excludes(headlessFlag);
   app.add_flag("--stats", options.stats, "print the number of frames and their CPU time at the end");
   app.add_option("--start", start, "where the run begins")->capture_default_str()->check(CLI::IsMember(startNames()));
   app.add_option("--platform", platform, "the platform part: none, or the desktop class in an embedded Java VM")

@@ -40,6 +40,8 @@ struct Options {
   std::string screenshot;
   StartScreen start = StartScreen::Menu;
   bool stats = false;
+  // With a window: the game's clock runs this many times as fast as the real one (quick window tests).
+  double speed = 1;
   PlatformKind platform = PlatformKind::None;
   // With --self-play: the robot chooses online play in the main menu and searches for an opponent.
   bool online = false;

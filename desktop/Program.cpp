@@ -96,7 +96,7 @@ bool writeResults(const Options& options, TreeDumpFile* dump, Host& host) {
 }
 
 // The window, or the headless host of --headless and of a self-play without --window.
-std::unique_ptr<Host> makeHost(const Options& options, const std::string& assetsDir) {
+std::unique_ptr<Host> makeHost(const Options& options, const std::string& assetsDir, const std::string& dataDir) {
   if (options.monkey) {
     // The clock's own start and a frame of the seed's, so that a run replays exactly.
     const MonkeyFrame start =
@@ -111,12 +111,18 @@ std::unique_ptr<Host> makeHost(const Options& options, const std::string& assets
     return host;
   }
   const std::string icon = (std::filesystem::path(assetsDir) / "Images/icon.png").string();
+  std::unique_ptr<WindowDesktopHost> window;
   if (options.sizeGiven) {
-    return std::make_unique<WindowDesktopHost>(options.width, options.height, WindowDesktopHost::Sizing::DrawablePixels,
-                                               icon);
+    window = std::make_unique<WindowDesktopHost>(options.width, options.height,
+                                                 WindowDesktopHost::Sizing::DrawablePixels, icon);
+  } else {
+    window = std::make_unique<WindowDesktopHost>(WindowDesktopHost::kDefaultWidth, WindowDesktopHost::kDefaultHeight,
+                                                 WindowDesktopHost::Sizing::WindowUnits, icon);
+    // A size asked for on the command line is that run's own: only a window of the default size is remembered.
+    window->rememberWindowIn((std::filesystem::path(dataDir) / kWindowSettingsFile).string());
   }
-  return std::make_unique<WindowDesktopHost>(WindowDesktopHost::kDefaultWidth, WindowDesktopHost::kDefaultHeight,
-                                             WindowDesktopHost::Sizing::WindowUnits, icon);
+  window->setClockSpeed(options.speed);
+  return window;
 }
 
 std::string chooseDataDir(const Options& options) {
@@ -228,7 +234,7 @@ int runProgram(const Options& options, const std::string& executableDir) {
   std::unique_ptr<JavaPlatform> platform = startPlatform(options, executableDir, assetsDir, dataDir, platformFailed);
   if (platformFailed) return kExitFailure;
 
-  std::unique_ptr<Host> host = makeHost(options, assetsDir);
+  std::unique_ptr<Host> host = makeHost(options, assetsDir, dataDir);
   auto app = std::make_unique<GameApp>();
   setOnlineCallbacks(appOnlineCallbacks());
   // A window grows and shrinks without turning; each new size is laid out.
@@ -286,6 +292,10 @@ int runProgram(const Options& options, const std::string& executableDir) {
       status = kExitFailure;
     }
     if (!writeResults(options, dump.get(), *host)) status = kExitFailure;
+    if (auto* window = dynamic_cast<WindowDesktopHost*>(host.get());
+        window != nullptr && !window->saveWindowSettings()) {
+      std::fprintf(stderr, "spades: cannot write the window's settings in %s\n", dataDir.c_str());
+    }
     if (options.stats) {
       std::fprintf(stderr, "spades: %s\n", loop.frameStats().c_str());
       std::fprintf(stderr, "spades: %llu frames drawn\n",

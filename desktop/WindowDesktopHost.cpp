@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "desktop/KeyboardFocus.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -21,6 +22,8 @@ WindowDesktopHost::WindowDesktopHost(int width, int height, Sizing sizing, std::
     : width_(width), height_(height), sizing_(sizing), iconPath_(std::move(iconPath)) {}
 
 WindowDesktopHost::~WindowDesktopHost() {
+  // Its ring is a node of the scene: it goes while the engine is still there.
+  focus_.reset();
   if (engine::Director* director = engine::Director::getInstanceIfExists()) {
     if (window_ && director->getRenderBackend() == &window_->renderer()) director->setRenderBackend(nullptr);
   }
@@ -30,11 +33,32 @@ WindowDesktopHost::~WindowDesktopHost() {
 
 bool WindowDesktopHost::launch(engine::Application& application) {
   application_ = &application;
-  window_ = engine::SdlWindowBackend::create("Spades", width_, height_,
-                                             sizing_ == Sizing::WindowUnits
-                                                 ? engine::SdlWindowBackend::Sizing::WindowUnits
-                                                 : engine::SdlWindowBackend::Sizing::DrawablePixels);
+  engine::SdlWindowBackend::Sizing sizing = sizing_ == Sizing::WindowUnits
+                                                ? engine::SdlWindowBackend::Sizing::WindowUnits
+                                                : engine::SdlWindowBackend::Sizing::DrawablePixels;
+  WindowPlacement placement;
+  placement.window = {0, 0, width_, height_};
+  if (!settingsPath_.empty()) {
+    placement =
+        placeWindow(readWindowSettings(settingsPath_), engine::SdlWindowBackend::displayAreas(), width_, height_);
+    sizing = engine::SdlWindowBackend::Sizing::WindowUnits;
+  }
+  engine::SdlWindowBackend::Position position;
+  position.centred = placement.centred;
+  position.x = placement.window.x;
+  position.y = placement.window.y;
+  window_ =
+      engine::SdlWindowBackend::create("Spades", placement.window.width, placement.window.height, sizing, position);
   if (!window_) return false;
+  if (!placement.centred) {
+    window_->placeClientAt(placement.window.x, placement.window.y);
+    holdsCorner_ = !placement.fullScreen;
+    cornerX_ = placement.window.x;
+    cornerY_ = placement.window.y;
+  }
+  windowed_ = window_->windowRect();
+  if (placement.fullScreen) window_->setFullScreen(true);
+  focus_ = std::make_unique<KeyboardFocus>(*this);
   // A window without its icon still plays.
   if (!iconPath_.empty() && !window_->setIcon(iconPath_)) {
     std::fprintf(stderr, "spades: cannot read the window icon %s\n", iconPath_.c_str());
@@ -59,10 +83,11 @@ bool WindowDesktopHost::launch(engine::Application& application) {
 }
 
 void WindowDesktopHost::routeEvents() {
-  events_.touch = [this](engine::TouchPhase phase, int id, engine::Vec2 pixels) { touch(phase, id, pixels); };
-  events_.key = [](engine::KeyCode key, bool pressed) {
-    engine::Director::getInstance()->getInputDispatcher()->dispatchKey(key, pressed);
+  events_.touch = [this](engine::TouchPhase phase, int id, engine::Vec2 pixels) {
+    if (phase == engine::TouchPhase::Began && focus_) focus_->pointerUsed();
+    touch(phase, id, pixels);
   };
+  events_.keyStroke = [this](const engine::KeyStroke& stroke) { keyStroke(stroke); };
   events_.resized = [this](int width, int height) { resized(width, height); };
   events_.enterBackground = [this] {
     if (application_ != nullptr) application_->onEnterBackground();
@@ -73,6 +98,58 @@ void WindowDesktopHost::routeEvents() {
   events_.quit = [this] { closed_ = true; };
   events_.exposed = [] { engine::Director::getInstance()->requestRedraw(); };
 }
+
+void WindowDesktopHost::keyStroke(const engine::KeyStroke& stroke) {
+  using engine::KeyCode;
+  const bool fullScreenKey = stroke.code == KeyCode::F11 || (stroke.code == KeyCode::Enter && stroke.alt);
+  if (fullScreenKey && stroke.pressed) {
+    fullScreenKeyDown_ = true;
+    if (!stroke.repeat) toggleFullScreen();
+    return;
+  }
+  if (fullScreenKeyDown_ && !stroke.pressed && (stroke.code == KeyCode::F11 || stroke.code == KeyCode::Enter)) {
+    fullScreenKeyDown_ = false;
+    return;
+  }
+  if (stroke.code == KeyCode::Back) {
+    if (stroke.repeat) return;
+    engine::Director::getInstance()->getInputDispatcher()->dispatchKey(KeyCode::Back, stroke.pressed);
+    return;
+  }
+  if (focus_) focus_->handleKey(stroke);
+}
+
+void WindowDesktopHost::holdCorner() {
+  if (!holdsCorner_) return;
+  // A second's frames, and a few moves at most, so a person dragging the window at once is not fought.
+  constexpr int kHeldFrames = 60;
+  constexpr int kMostMoves = 3;
+  if (++heldFrames_ > kHeldFrames || window_->isFullScreen()) {
+    holdsCorner_ = false;
+    return;
+  }
+  const ScreenRect now = window_->windowRect();
+  if (now.x == cornerX_ && now.y == cornerY_) return;
+  window_->moveClientTo(cornerX_, cornerY_);
+  if (++cornerMoves_ >= kMostMoves) holdsCorner_ = false;
+}
+
+void WindowDesktopHost::toggleFullScreen() {
+  if (!window_) return;
+  const bool leaving = window_->isFullScreen();
+  if (!leaving) windowed_ = window_->windowRect();
+  window_->setFullScreen(!leaving);
+}
+
+bool WindowDesktopHost::saveWindowSettings() {
+  if (!window_ || settingsPath_.empty()) return true;
+  WindowSettings settings;
+  settings.fullScreen = window_->isFullScreen();
+  settings.window = settings.fullScreen ? windowed_ : window_->windowRect();
+  return writeWindowSettings(settingsPath_, settings);
+}
+
+void WindowDesktopHost::setClockSpeed(double speed) { clockSpeed_ = std::clamp(speed, 1.0, kMaxClockSpeed); }
 
 void WindowDesktopHost::resized(int width, int height) {
   if (width <= 0 || height <= 0 || (width == reportedWidth_ && height == reportedHeight_)) return;
@@ -90,7 +167,7 @@ double WindowDesktopHost::nextFrameSeconds(Clock::time_point now) {
                              : interval;
   hasLastFrame_ = true;
   lastFrame_ = now;
-  return seconds;
+  return seconds * clockSpeed_;
 }
 
 bool WindowDesktopHost::runFrame() {
@@ -104,9 +181,12 @@ bool WindowDesktopHost::runFrame() {
   }
   window_->pollEvents(events_);
   if (closed_) return false;
+  holdCorner();
   if (!director->isFrameLoopRunning()) return true;
   const Clock::time_point start = Clock::now();
   const bool goesOn = director->runFrame(static_cast<float>(nextFrameSeconds(start)));
+  // After the frame, so the tree dump that follows shows the ring on the node as this frame left it.
+  if (goesOn && focus_) focus_->afterFrame();
   // Presenting already waited for the display; a frame that presented nothing, or no vsync, waits here.
   if (goesOn && !(vsync_ && director->didLastFrameDraw())) {
     const auto interval =

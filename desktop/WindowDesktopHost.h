@@ -7,6 +7,7 @@
 #include <string>
 
 #include "desktop/Host.h"
+#include "desktop/WindowSettings.h"
 #include "engine/backend/WindowBackend.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class SdlWindowBackend;
 }  // namespace engine
 
 namespace desktop {
+
+class KeyboardFocus;
 
 class WindowDesktopHost : public Host {
  public:
@@ -27,6 +30,9 @@ class WindowDesktopHost : public Host {
   static constexpr double kLongestFrameSeconds = 0.25;
   // How long a loop without frames (in the background) waits for the window's next event.
   static constexpr int kBackgroundWaitMillis = 100;
+
+  // The fastest clock setClockSpeed takes.
+  static constexpr double kMaxClockSpeed = 16;
 
   WindowDesktopHost(int width, int height, Sizing sizing, std::string iconPath);
   ~WindowDesktopHost() override;
@@ -41,6 +47,17 @@ class WindowDesktopHost : public Host {
   bool runFrame() override;
   void touch(engine::TouchPhase phase, int id, engine::Vec2 pixels) override;
   bool saveScreenshot(const std::string& path) override;
+
+  // Before the launch: the window opens as the file remembers it (else at the default size, centred), and
+  // saveWindowSettings writes it back. Without a file the window keeps nothing.
+  void rememberWindowIn(std::string settingsPath) { settingsPath_ = std::move(settingsPath); }
+  // The window as it is now (full screen or not, and the size it returns to); false when the write failed.
+  bool saveWindowSettings();
+  // Game time runs this many times as fast as the real clock (1 to kMaxClockSpeed): quick runs for tests.
+  void setClockSpeed(double speed);
+  // F11 and Alt+Enter: desktop full screen and back; the new drawable size arrives as any resize does.
+  void toggleFullScreen();
+  KeyboardFocus* keyboardFocus() { return focus_.get(); }
 
   // The window was closed by its user (or the window manager).
   bool wasClosed() const { return closed_; }
@@ -57,6 +74,9 @@ class WindowDesktopHost : public Host {
   // foreground hooks, closing to wasClosed().
   void routeEvents();
   void resized(int width, int height);
+  // Full screen's keys here, Back to the engine's listeners, the rest to the keyboard focus.
+  void keyStroke(const engine::KeyStroke& stroke);
+  void holdCorner();
   double nextFrameSeconds(Clock::time_point now);
 
   int width_;
@@ -75,6 +95,20 @@ class WindowDesktopHost : public Host {
   // Unset after a pause in the frames (the launch, the background): the next frame's dt is the frame interval.
   bool hasLastFrame_ = false;
   Clock::time_point lastFrame_;
+  double clockSpeed_ = 1;
+  std::unique_ptr<KeyboardFocus> focus_;
+  std::string settingsPath_;
+  // The window's rectangle before it went full screen, which leaving full screen (or the next start) returns to.
+  ScreenRect windowed_;
+  // A remembered window's corner, held there for the first frames: a slow window manager may place the new
+  // window after the launch's move, lower by its title bar.
+  bool holdsCorner_ = false;
+  int heldFrames_ = 0;
+  int cornerMoves_ = 0;
+  int cornerX_ = 0;
+  int cornerY_ = 0;
+  // Alt+Enter's Enter coming up is full screen's, not the focus's.
+  bool fullScreenKeyDown_ = false;
 };
 
 }  // namespace desktop

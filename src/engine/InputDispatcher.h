@@ -11,7 +11,9 @@
 
 namespace engine {
 
-enum class KeyCode { Unknown, Back };
+// Back reaches the engine's keyboard listeners; the rest are the desktop's navigation keys, which its host
+// handles itself (Character carries a printable key's lower-case ASCII symbol in KeyStroke).
+enum class KeyCode { Unknown, Back, Tab, Left, Right, Up, Down, Enter, Space, F11, Character };
 // Held: the finger has stayed down, without moving, for InputDispatcher::kHoldSeconds (a long press); a host
 // may also send it at once for a press that means the same (the desktop's right click). A touch is held at
 // most once, and still ends or is cancelled afterwards.

@@ -66,10 +66,11 @@ class SdlWindow : public testing::Test {
     }
     feed(event);
   }
-  void key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+  void key(Uint32 type, SDL_Keycode sym, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
     event.type = type;
     event.key.keysym.sym = sym;
+    event.key.keysym.mod = modifiers;
     event.key.repeat = repeat ? 1 : 0;
     feed(event);
   }
@@ -158,6 +159,46 @@ TEST_F(SdlWindow, EscapeAndBackspaceAreTheBackKey) {
             "key back up\n"
             "key back down\n"
             "key back up\n");
+}
+
+TEST_F(SdlWindow, AHostThatTakesKeyStrokesHearsEveryKeyItKnowsWithItsModifiers) {
+  events_.keyStroke = [this](const engine::KeyStroke& stroke) {
+    log_ += "stroke " + std::to_string(static_cast<int>(stroke.code)) +
+            (stroke.symbol != 0 ? std::string(" '") + stroke.symbol + "'" : std::string()) +
+            (stroke.pressed ? " down" : " up") + (stroke.repeat ? " repeat" : "") + (stroke.shift ? " shift" : "") +
+            (stroke.alt ? " alt" : "") + (stroke.control ? " control" : "") + "\n";
+  };
+  key(SDL_KEYDOWN, SDLK_ESCAPE);
+  key(SDL_KEYDOWN, SDLK_TAB, false, KMOD_LSHIFT);
+  key(SDL_KEYDOWN, SDLK_RIGHT, true);
+  key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_RALT);
+  key(SDL_KEYUP, SDLK_KP_ENTER);
+  key(SDL_KEYDOWN, SDLK_F11, false, KMOD_LCTRL);
+  key(SDL_KEYDOWN, SDLK_7);
+  key(SDL_KEYDOWN, SDLK_KP_0);
+  key(SDL_KEYDOWN, SDLK_KP_9);
+  key(SDL_KEYDOWN, SDLK_k);
+  key(SDL_KEYDOWN, SDLK_F5);  // no key of ours: nothing
+  EXPECT_EQ(log_,
+            "stroke 1 down\n"
+            "stroke 2 down shift\n"
+            "stroke 4 down repeat\n"
+            "stroke 7 down alt\n"
+            "stroke 7 up\n"
+            "stroke 9 down control\n"
+            "stroke 10 '7' down\n"
+            "stroke 10 '0' down\n"
+            "stroke 10 '9' down\n"
+            "stroke 10 'k' down\n")
+      << "and nothing reaches the engine's key callback";
+}
+
+TEST_F(SdlWindow, FullScreenAndBackTellTheirState) {
+  ASSERT_FALSE(window_->isFullScreen());
+  ASSERT_TRUE(window_->setFullScreen(true));
+  EXPECT_TRUE(window_->isFullScreen());
+  ASSERT_TRUE(window_->setFullScreen(false));
+  EXPECT_FALSE(window_->isFullScreen());
 }
 
 TEST_F(SdlWindow, MinimiseAndRestoreAreBackgroundAndForeground) {

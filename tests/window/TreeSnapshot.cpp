@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include <cmath>
+#include <map>
 
 #include "support/TempFiles.h"
 
@@ -15,7 +16,9 @@ float numberIn(const cJSON* object, const char* key) {
   return cJSON_IsNumber(item) ? static_cast<float>(item->valuedouble) : 0.0f;
 }
 
-void collect(const cJSON* node, int parent, bool parentVisible, std::vector<SeenNode>& out) {
+using NodeIndices = std::map<const cJSON*, int>;
+
+void collect(const cJSON* node, int parent, bool parentVisible, std::vector<SeenNode>& out, NodeIndices& indices) {
   SeenNode seen;
   seen.parent = parent;
   const cJSON* name = cJSON_GetObjectItemCaseSensitive(node, "name");
@@ -36,10 +39,25 @@ void collect(const cJSON* node, int parent, bool parentVisible, std::vector<Seen
   seen.height = numberIn(box, "height");
   const bool visible = seen.visible;
   const int index = static_cast<int>(out.size());
+  seen.isFocusRing = cJSON_IsObject(cJSON_GetObjectItemCaseSensitive(node, "focusTarget"));
   out.push_back(std::move(seen));
+  indices[node] = index;
   const cJSON* children = cJSON_GetObjectItemCaseSensitive(node, "children");
   const cJSON* child = nullptr;
-  cJSON_ArrayForEach(child, children) collect(child, index, visible, out);
+  cJSON_ArrayForEach(child, children) collect(child, index, visible, out, indices);
+}
+
+// The ring's target: its path of child indices walked down from the scene.
+int focusTargetOf(const cJSON* ring, const cJSON* scene, const NodeIndices& indices) {
+  const cJSON* path = cJSON_GetObjectItemCaseSensitive(cJSON_GetObjectItemCaseSensitive(ring, "focusTarget"), "path");
+  const cJSON* node = scene;
+  const cJSON* step = nullptr;
+  cJSON_ArrayForEach(step, path) {
+    if (!cJSON_IsNumber(step) || node == nullptr) return -1;
+    node = cJSON_GetArrayItem(cJSON_GetObjectItemCaseSensitive(node, "children"), step->valueint);
+  }
+  const auto found = indices.find(node);
+  return node != nullptr && found != indices.end() ? found->second : -1;
 }
 
 }  // namespace
@@ -57,6 +75,13 @@ bool TreeSnapshot::shows(int tag) const {
     if (node.tag == tag && node.visible) return true;
   }
   return false;
+}
+
+const SeenNode* TreeSnapshot::focused() const {
+  for (const SeenNode& node : nodes) {
+    if (node.isFocusRing && node.visible && node.focusTarget >= 0) return &nodes[static_cast<size_t>(node.focusTarget)];
+  }
+  return nullptr;
 }
 
 PixelPoint TreeSnapshot::centreInWindow(const SeenNode& node, int windowWidth, int windowHeight) const {
@@ -83,7 +108,12 @@ std::optional<TreeSnapshot> readTreeSnapshot(const std::string& path) {
   snapshot.designWidth = numberIn(designSize, "width");
   snapshot.designHeight = numberIn(designSize, "height");
   const cJSON* scene = cJSON_GetObjectItemCaseSensitive(root, "scene");
-  if (cJSON_IsObject(scene)) collect(scene, -1, true, snapshot.nodes);
+  NodeIndices indices;
+  if (cJSON_IsObject(scene)) collect(scene, -1, true, snapshot.nodes, indices);
+  for (const auto& [node, index] : indices) {
+    SeenNode& seen = snapshot.nodes[static_cast<size_t>(index)];
+    if (seen.isFocusRing) seen.focusTarget = focusTargetOf(node, scene, indices);
+  }
   cJSON_Delete(root);
   if (snapshot.frameWidth <= 0 || snapshot.frameHeight <= 0 || snapshot.designWidth <= 0 ||
       snapshot.designHeight <= 0) {

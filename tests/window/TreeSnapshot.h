@@ -21,6 +21,9 @@ struct SeenNode {
   bool enabled = false;
   // World bounding box, y up from the bottom of the visible area.
   float x = 0, y = 0, width = 0, height = 0;
+  // The keyboard's focus ring: the index of the node it surrounds (-1 when its path names none).
+  bool isFocusRing = false;
+  int focusTarget = -1;
 };
 
 struct PixelPoint {
@@ -39,6 +42,8 @@ struct TreeSnapshot {
   std::vector<const SeenNode*> pressable(int tag) const;
   // Any visible node with the tag.
   bool shows(int tag) const;
+  // The node the visible focus ring surrounds; null when no ring shows.
+  const SeenNode* focused() const;
   // The node's centre in pixels of a window whose client area is windowWidth x windowHeight (on a high-DPI
   // screen the drawable the frame has is larger than the window by the same factor on both sides).
   PixelPoint centreInWindow(const SeenNode& node, int windowWidth, int windowHeight) const;

@@ -144,6 +144,19 @@ bool XSession::resize(const std::string& window, int width, int height) const {
   return run({"xdotool", "windowsize", "--sync", window, std::to_string(width), std::to_string(height)}).status == 0;
 }
 
+bool XSession::move(const std::string& window, int x, int y) const {
+  return run({"xdotool", "windowmove", "--sync", window, std::to_string(x), std::to_string(y)}).status == 0;
+}
+
+bool XSession::focus(const std::string& window) const {
+  return run({"xdotool", "windowactivate", "--sync", window}).status == 0;
+}
+
+bool XSession::key(const std::string& name) const {
+  // Modifiers a test pressed for an earlier key are never still held for this one.
+  return run({"xdotool", "key", "--clearmodifiers", name}).status == 0;
+}
+
 bool XSession::minimise(const std::string& window) const {
   return run({"xdotool", "windowminimize", "--sync", window}).status == 0;
 }

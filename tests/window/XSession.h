@@ -39,6 +39,12 @@ class XSession {
   // A left-button press and release at the pixel of the window's client area.
   bool click(const std::string& window, int x, int y) const;
   bool resize(const std::string& window, int width, int height) const;
+  // Moves the window so its client area's corner lies at (x, y) of the screen, give or take the frame.
+  bool move(const std::string& window, int x, int y) const;
+  // Gives the window the keyboard, for key() to reach it.
+  bool focus(const std::string& window) const;
+  // A real key press and release on the focused window, by xdotool's key name ("Tab", "shift+Tab", "F11").
+  bool key(const std::string& name) const;
   bool minimise(const std::string& window) const;
   // Activates the window again and waits until it is mapped.
   bool restore(const std::string& window) const;

@@ -8,10 +8,25 @@
 
 namespace engine {
 
+// A key going down or up, with the modifiers held.
+struct KeyStroke {
+  KeyCode code = KeyCode::Unknown;
+  // For KeyCode::Character: '0'-'9' or 'a'-'z'.
+  char symbol = 0;
+  bool pressed = false;
+  // Held down long enough for the system's auto-repeat.
+  bool repeat = false;
+  bool shift = false;
+  bool alt = false;
+  bool control = false;
+};
+
 // What pollEvents reports back to the host, one callback per kind; unset callbacks are skipped.
 struct HostEvents {
   std::function<void(TouchPhase, int id, Vec2 framePixels)> touch;
   std::function<void(KeyCode, bool pressed)> key;
+  // When set, every key the window hears comes here instead of key (which then hears nothing).
+  std::function<void(const KeyStroke&)> keyStroke;
   std::function<void(int width, int height)> resized;
   std::function<void()> enterBackground;
   std::function<void()> enterForeground;

@@ -12,15 +12,74 @@
 
 namespace engine {
 
+namespace {
+
+KeyStroke strokeOf(SDL_Keycode key, Uint16 modifiers) {
+  KeyStroke stroke;
+  stroke.shift = (modifiers & KMOD_SHIFT) != 0;
+  stroke.alt = (modifiers & KMOD_ALT) != 0;
+  stroke.control = (modifiers & KMOD_CTRL) != 0;
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+    case SDLK_BACKSPACE:
+      stroke.code = KeyCode::Back;
+      break;
+    case SDLK_TAB:
+      stroke.code = KeyCode::Tab;
+      break;
+    case SDLK_LEFT:
+      stroke.code = KeyCode::Left;
+      break;
+    case SDLK_RIGHT:
+      stroke.code = KeyCode::Right;
+      break;
+    case SDLK_UP:
+      stroke.code = KeyCode::Up;
+      break;
+    case SDLK_DOWN:
+      stroke.code = KeyCode::Down;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      stroke.code = KeyCode::Enter;
+      break;
+    case SDLK_SPACE:
+      stroke.code = KeyCode::Space;
+      break;
+    case SDLK_F11:
+      stroke.code = KeyCode::F11;
+      break;
+    default:
+      // The number row and the keypad's digits are one key each; letters by their lower-case symbol.
+      if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        stroke.code = KeyCode::Character;
+        stroke.symbol = static_cast<char>('1' + (key - SDLK_KP_1));
+      } else if (key == SDLK_KP_0) {
+        stroke.code = KeyCode::Character;
+        stroke.symbol = '0';
+      } else if ((key >= SDLK_0 && key <= SDLK_9) || (key >= SDLK_a && key <= SDLK_z)) {
+        stroke.code = KeyCode::Character;
+        stroke.symbol = static_cast<char>(key);
+      }
+      break;
+  }
+  return stroke;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& title, int width, int height,
-                                                           Sizing sizing) {
+                                                           Sizing sizing, Position position) {
   if (width <= 0 || height <= 0) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SdlWindowBackend: no display: %s\n", SDL_GetError());
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const int x = position.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : position.x;
+  const int y = position.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : position.y;
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     std::fprintf(stderr, "SdlWindowBackend: no window: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -76,6 +135,59 @@ void SdlWindowBackend::setFrameSize(int width, int height) {
 }
 
 void SdlWindowBackend::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+std::vector<ScreenRect> SdlWindowBackend::displayAreas() {
+  std::vector<ScreenRect> areas;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return areas;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int index = 0; index < count; ++index) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(index, &area) != 0 && SDL_GetDisplayBounds(index, &area) != 0) continue;
+    if (area.w > 0 && area.h > 0) areas.push_back({area.x, area.y, area.w, area.h});
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return areas;
+}
+
+bool SdlWindowBackend::setFullScreen(bool fullScreen) {
+  return SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlWindowBackend::isFullScreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindowBackend::placeClientAt(int x, int y, int waitMillis) {
+  // SDL moves a window by its frame's corner once it knows the frame's size; until the window manager has told
+  // it, and placed the new window, the client area lands lower by the title bar. So the move is made again
+  // until the client area has stayed in its place for a few looks. The events pumped meanwhile stay queued.
+  constexpr int kStillLooks = 5;
+  int still = 0;
+  for (int waited = 0; waited < waitMillis && still < kStillLooks; waited += 10) {
+    SDL_PumpEvents();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed =
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+    int nowX = 0, nowY = 0;
+    SDL_GetWindowPosition(window_, &nowX, &nowY);
+    if (framed && nowX == x && nowY == y) {
+      ++still;
+    } else {
+      still = 0;
+      if (framed) SDL_SetWindowPosition(window_, x, y);
+    }
+    SDL_Delay(10);
+  }
+}
+
+void SdlWindowBackend::moveClientTo(int x, int y) { SDL_SetWindowPosition(window_, x, y); }
+
+ScreenRect SdlWindowBackend::windowRect() const {
+  ScreenRect rect;
+  SDL_GetWindowPosition(window_, &rect.x, &rect.y);
+  SDL_GetWindowSize(window_, &rect.width, &rect.height);
+  return rect;
+}
 
 bool SdlWindowBackend::setIcon(const std::string& pngPath) {
   SDL_Surface* icon = IMG_Load(pngPath.c_str());
@@ -160,6 +272,13 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, HostEvents& events) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const SDL_Keycode key = event.key.keysym.sym;
+      if (events.keyStroke) {
+        KeyStroke stroke = strokeOf(event.key.keysym.sym, event.key.keysym.mod);
+        stroke.pressed = event.type == SDL_KEYDOWN;
+        stroke.repeat = event.key.repeat != 0;
+        if (stroke.code != KeyCode::Unknown) events.keyStroke(stroke);
+        break;
+      }
       if (key != SDLK_ESCAPE && key != SDLK_AC_BACK && key != SDLK_BACKSPACE) break;
       if (event.key.repeat != 0) break;
       if (events.key) events.key(KeyCode::Back, event.type == SDL_KEYDOWN);
