@@ -118,6 +118,7 @@ void Game::think(float dt) {
     thinkRequest = false;
     thinkPlayerTurnCurrent();
   }
+  updateCommitment();
   thinkOnlineTimers(dt);
   Layer1::think(dt);
 }

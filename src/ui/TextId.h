@@ -175,8 +175,14 @@ enum TextId : int {
   TEXT_REWARD_RECEIVED = 111,
   // Consent screen: the personalised adverts.
   TEXT_PRIVACY_ADVERTS = 113,
+  // Table, before the first bid: the caption of the deal's SHA-256 commitment.
+  TEXT_DEAL_COMMITMENT = 114,
+  // Last score sheet of a game: the caption of the revealed seed.
+  TEXT_DEAL_SEED = 115,
+  // Last score sheet of a game: the caption of the revealed secret (nonce).
+  TEXT_DEAL_SECRET = 116,
   // The highest id a label may be built from.
-  TEXT_LAST = 113,
+  TEXT_LAST = 116,
   // The number of texts in every table.
-  TEXT_COUNT = 114,
+  TEXT_COUNT = 117,
 };

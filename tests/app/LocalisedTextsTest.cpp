@@ -5,6 +5,7 @@
 
 #include "support/ParamName.h"
 #include "support/core/AppFixture.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class LocalisedTexts : public apptest::EngineFixture {};
 TEST_F(LocalisedTexts, LoadsTheTableOfTheProfileLanguage) {
   Profile::lang = "en";
   GameApp::loadStrings();
-  ASSERT_EQ(GameApp::texts.size(), 114u);
+  ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   const std::string english = GameApp::str(8);
   EXPECT_FALSE(english.empty());
   EXPECT_NE(english, "???");
@@ -46,7 +47,7 @@ TEST_F(LocalisedTexts, LoadsTheTableOfTheProfileLanguage) {
 
   Profile::lang = "de";
   GameApp::loadStrings();
-  ASSERT_EQ(GameApp::texts.size(), 114u);
+  ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   EXPECT_NE(GameApp::str(8), english);
 }
 
@@ -64,7 +65,7 @@ TEST_F(LocalisedTexts, ACodeWithoutATableShowsEnglishAndKeepsTheCode) {
   Profile::lang = "en";
   GameApp::loadStrings();
   const std::vector<std::string> english = GameApp::texts;
-  ASSERT_EQ(english.size(), 114u);
+  ASSERT_EQ(english.size(), static_cast<size_t>(TEXT_COUNT));
   for (const char* code : {"xx", "FR", "", "it", "ja", "../strings_de"}) {
     GameApp::texts = {"stale"};
     Profile::lang = code;

@@ -12,6 +12,7 @@
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(DialogFactories, CaptionFromTextIdIsMarkedForRelabelling) {
 }
 
 TEST_F(DialogFactories, TextBeyondTheTableIsShownAsGiven) {
-  engine::Label* label = Dialog::createText(114, "given");
+  engine::Label* label = Dialog::createText(TEXT_COUNT, "given");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), "given");
   EXPECT_EQ(label->getName().find("appstr:"), std::string::npos);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the four string tables: 114 texts each, and the same format slots
+"""Checks the four string tables: 117 texts each, and the same format slots
 for the same id in every language (a slot the code fills must exist in every
 language, or the text shows "%d" or crashes a formatter). Standard library only.
 

@@ -2,7 +2,7 @@
 """Writes the four string tables assets/strings_{en,fr,es,de}.plist and the
 header of their ids, src/ui/TextId.h (all committed).
 
-The texts live here, one dict per language, keyed by text id (0..113); IDS gives
+The texts live here, one dict per language, keyed by text id (0..116); IDS gives
 every id that has a text its name in the code and its role. Ids that no screen
 shows hold the neutral NEUTRAL text. Line breaks are written as the two
 characters backslash and n, which the loader turns into real line breaks; "#"
@@ -18,7 +18,7 @@ import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-COUNT = 114
+COUNT = 117
 LANGUAGES = ("en", "fr", "es", "de")
 HEADER = os.path.join(ROOT, "src", "ui", "TextId.h")
 
@@ -109,6 +109,9 @@ IDS = {
     110: ("TEXT_TOURNAMENT_OVER", "reward dialog: the tournament's best players"),
     111: ("TEXT_REWARD_RECEIVED", "reward dialog: the reward, filled with its amount"),
     113: ("TEXT_PRIVACY_ADVERTS", "consent screen: the personalised adverts"),
+    114: ("TEXT_DEAL_COMMITMENT", "table, before the first bid: the caption of the deal's SHA-256 commitment"),
+    115: ("TEXT_DEAL_SEED", "last score sheet of a game: the caption of the revealed seed"),
+    116: ("TEXT_DEAL_SECRET", "last score sheet of a game: the caption of the revealed secret (nonce)"),
 }
 
 NEUTRAL = {"en": "Spades", "fr": "Spades", "es": "Spades", "de": "Spades"}
@@ -319,6 +322,9 @@ Your name, rating and tournament results will be removed for good. This cannot b
         113: """We and our partners use data such as device identifiers to show personalised adverts and to measure how they perform. These adverts keep the game free.
 
 Tap Continue to review your choices. You can change them at any time.""",
+        114: "Deal fingerprint (SHA-256)",
+        115: "Seed:",
+        116: "Secret:",
     },
     "fr": {
         3: """Bienvenue dans Spades !
@@ -418,6 +424,9 @@ Votre nom, votre cote et vos résultats de tournoi seront définitivement effac�
         113: """Nos partenaires et nous utilisons des données comme les identifiants de l'appareil pour afficher des publicités personnalisées et mesurer leurs performances. Ces publicités permettent au jeu de rester gratuit.
 
 Touchez Continuer pour vérifier vos choix. Vous pouvez les modifier à tout moment.""",
+        114: "Empreinte de la donne (SHA-256)",
+        115: "Graine :",
+        116: "Secret :",
     },
     "es": {
         3: """¡Bienvenido a Spades!
@@ -517,6 +526,9 @@ Tu nombre, tu puntuación y tus resultados de torneos se borrarán para siempre.
         113: """Nosotros y nuestros socios usamos datos como los identificadores del dispositivo para mostrar anuncios personalizados y medir su rendimiento. Estos anuncios mantienen el juego gratis.
 
 Toca Continuar para revisar tus opciones. Puedes cambiarlas en cualquier momento.""",
+        114: "Huella del reparto (SHA-256)",
+        115: "Semilla:",
+        116: "Secreto:",
     },
     "de": {
         3: """Willkommen bei Spades!
@@ -616,6 +628,9 @@ Dein Name, deine Wertung und deine Turnierergebnisse werden endgültig entfernt.
         113: """Wir und unsere Partner nutzen Daten wie Gerätekennungen, um personalisierte Werbung zu zeigen und ihre Wirkung zu messen. Die Werbung hält das Spiel kostenlos.
 
 Tippe auf Weiter, um deine Auswahl zu prüfen. Du kannst sie jederzeit ändern.""",
+        114: "Fingerabdruck der Kartenverteilung (SHA-256)",
+        115: "Startwert:",
+        116: "Geheimwert:",
     },
 }
 

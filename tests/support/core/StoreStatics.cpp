@@ -17,6 +17,9 @@ void resetStoreStatics() {
   Game::saveDelete();
   Game::gstate_save.clear();
   Game::isMultiplayer = false;
+  Game::dealSeed = 0;
+  Game::dealsDrawn = 0;
+  Game::dealNonce.clear();
 }
 
 }  // namespace testsupport
