@@ -21,29 +21,27 @@ std::string toHex(const unsigned char* bytes, size_t count) {
 
 }  // namespace
 
-namespace DealCommitment {
-
-std::string drawNonce() {
+std::string DealCommitment::drawNonce() {
   std::array<unsigned char, kNonceDigits / 2> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return {};
   return toHex(bytes.data(), bytes.size());
 }
 
-bool isNonce(std::string_view text) {
+bool DealCommitment::isNonce(std::string_view text) {
   if (text.size() != kNonceDigits) return false;
   for (const char c : text)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
 }
 
-std::string preimage(uint32_t seed, std::string_view nonce) {
+std::string DealCommitment::preimage(uint32_t seed, std::string_view nonce) {
   std::string text = std::to_string(seed);
   text += ':';
   text += nonce;
   return text;
 }
 
-std::string sha256Hex(std::string_view text) {
+std::string DealCommitment::sha256Hex(std::string_view text) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
@@ -54,9 +52,7 @@ std::string sha256Hex(std::string_view text) {
   return toHex(digest.data(), length);
 }
 
-std::string commitment(uint32_t seed, std::string_view nonce) {
+std::string DealCommitment::commitment(uint32_t seed, std::string_view nonce) {
   if (!isNonce(nonce)) return {};
   return sha256Hex(preimage(seed, nonce));
 }
-
-}  // namespace DealCommitment

@@ -45,8 +45,8 @@ void fitInto(engine::Node* label, float width, float height) {
 }  // namespace
 
 bool Game::commitmentWanted() const {
-  return tableStarted && !isMultiplayer && saveIsExist() && gstate.round == 0 && gstate.step >= 0 &&
-         gstate.step <= 2 && !historyShown;
+  return tableStarted && !isMultiplayer && saveIsExist() && gstate.round == 0 && gstate.step >= 0 && gstate.step <= 2 &&
+         !historyShown;
 }
 
 engine::Rect Game::commitmentArea() const {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "game/DealCommitment.h"
 #include "engine/Json.h"
+#include "game/DealCommitment.h"
 #include "game/Game.h"
 #include "game/rules/Mt19937.h"
 #include "storage/AtomicFile.h"

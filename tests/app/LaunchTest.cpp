@@ -13,6 +13,7 @@
 #include "game/rules/Mt19937.h"
 #include "support/core/AppFixture.h"
 #include "support/core/FakeJava.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(Launch, FirstLaunchRunsTheLoadingStepsToThePrivacyScreen) {
   EXPECT_EQ(app_->getFirstScreen(), SCENE_PRIVACY);
   // Sixteen paced steps of 200 ms: the virtual clock shows the pacing, the test did not wait for it.
   EXPECT_GE(host_->clock().getElapsedSeconds() - startSeconds, 3.2 - 1e-6);
-  EXPECT_EQ(GameApp::texts.size(), 114u);
+  EXPECT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   EXPECT_EQ(Layer1::textureCache["common"], 1);
   EXPECT_EQ(host_->audio().getCalls().at(0).kind, engine::AudioCall::Kind::Preload);
 }

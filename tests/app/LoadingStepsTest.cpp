@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "support/ParamName.h"
 #include "support/core/AppFixture.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(LoadingSteps, StepsDoTheirWork) {
   ASSERT_EQ(app_->startStep(1), 1);
   EXPECT_TRUE(GameApp::texts.empty());
   ASSERT_EQ(app_->startStep(4), 1);
-  EXPECT_EQ(GameApp::texts.size(), 114u);
+  EXPECT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   EXPECT_EQ(Layer1::textureCache.count("common"), 0u);
   ASSERT_EQ(app_->startStep(6), 1);
   EXPECT_EQ(Layer1::textureCache["common"], 1);

@@ -286,7 +286,7 @@ TEST_P(MainMenuLayout, EveryLanguageFitsItsButtons) {
     SCOPED_TRACE(language);
     Profile::lang = language;
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
     Layer1::procLayers(PROC_LANGUAGE, 0);
     expectCaptionsFit(menu);
     expectMenuLayout(menu);

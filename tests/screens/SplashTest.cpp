@@ -14,6 +14,7 @@
 #include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
 #include "ui/ProgressBar3.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(SplashLaunch, BarCountsTheStepsToTheFirstScreen) {
   EXPECT_EQ(app_->getFirstScreen(), SCENE_PRIVACY);
   EXPECT_EQ(layer->getStepCounter(), GameApp::kFirstScreenStep);
   EXPECT_FLOAT_EQ(bar->getValue(), 100);
-  EXPECT_EQ(GameApp::texts.size(), 114u);
+  EXPECT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   EXPECT_EQ(Layer1::textureCache.count("common"), 1u);
   EXPECT_EQ(splash(), nullptr);
 }

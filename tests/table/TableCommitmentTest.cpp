@@ -64,9 +64,8 @@ std::string textOf(const engine::Label* label) {
 }
 
 bool isLowerHex(const std::string& text) {
-  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return text.size() == 64 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 using Hands = std::vector<std::vector<std::pair<int, int>>>;
@@ -86,9 +85,7 @@ class TableCommitment : public TableFixture {
   static std::string commitmentShown(Game* table) {
     return textOf(labelTagged(commitmentFrame(table), Game::kTagCommitmentHex));
   }
-  static engine::Node* sheet(Game* table) {
-    return g().step == 5 ? table->getChildByTag(Game::kTagResults) : nullptr;
-  }
+  static engine::Node* sheet(Game* table) { return g().step == 5 ? table->getChildByTag(Game::kTagResults) : nullptr; }
   static bool revealShown(Game* table) { return labelTagged(sheet(table), Game::kTagRevealNonce) != nullptr; }
   // Plays on until a round's sheet is up; false when the game does not get there.
   bool playToSheet(Game* table) {

@@ -18,6 +18,7 @@
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -467,7 +468,7 @@ TEST_F(DialogFramework, LanguageSwitchRebuildsThePageInTheNewLanguage) {
   EXPECT_TRUE(dialog->command(CMD_LANGUAGE, nullptr));
   EXPECT_EQ(Profile::lang, "fr");
   EXPECT_EQ(Profile::needSave, 1);
-  ASSERT_EQ(GameApp::texts.size(), 114u);
+  ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   EXPECT_EQ(uitest::captionText(dialog->getTitlePlate()), GameApp::str(11));
   EXPECT_EQ(uitest::captionText(dialog->getBackButton()), GameApp::str(7));
   EXPECT_NE(uitest::captionText(dialog->getBackButton()), english);

@@ -13,6 +13,7 @@
 #include "ui/Layer1.h"
 #include "ui/MenuItemImageZoom2.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class Languages : public uitest::UiFixture {
     Profile::lang = "en";
     Profile::langType = 0;
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
     layer_ = Layer1::create();
     scene_->addChild(layer_);
   }

@@ -16,6 +16,7 @@
 #include "support/core/UiFixture.h"
 #include "ui/Dialog.h"
 #include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class TextPanelTest : public uitest::UiFixture {
     crect = srect;
     Profile::lang = "en";
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
   }
   void TearDown() override {
     GameApp::texts.clear();

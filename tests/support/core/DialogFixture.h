@@ -17,6 +17,7 @@
 #include "ui/Layer1.h"
 #include "ui/MenuItemImageZoom.h"
 #include "ui/PauseDelegate.h"
+#include "ui/TextId.h"
 
 namespace uitest {
 
@@ -80,7 +81,7 @@ class DialogFixture : public apptest::LaunchedApp {
     launch(frameSize());
     Profile::lang = "en";
     GameApp::loadStrings();
-    ASSERT_EQ(GameApp::texts.size(), 114u);
+    ASSERT_EQ(GameApp::texts.size(), static_cast<size_t>(TEXT_COUNT));
     Layer1::textureLoad("common");
     Layer1::textureLoad("game");
     Layer1::setSceneFactory(recordScene);
