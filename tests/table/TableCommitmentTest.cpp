@@ -321,8 +321,10 @@ class CommitmentFits : public TableCommitment, public testing::WithParamInterfac
     frames(20);
     return table;
   }
-  // One picture per test: the offscreen renderer decodes the pictures for its own draw only.
+  // One picture per test (the offscreen renderer decodes the pictures for its own draw only), in English
+  // and in German, the longest captions; a picture costs half a second.
   bool screenshot(const std::string& name) {
+    if (std::string(GetParam().lang) != "en" && std::string(GetParam().lang) != "de") return true;
     std::filesystem::create_directories(SPADES_SCREENSHOT_DIR);
     return engine::SdlRenderBackend::saveSceneScreenshot(std::string(SPADES_SCREENSHOT_DIR) + "/" + name + ".png",
                                                          host_->renderer());
