@@ -26,6 +26,8 @@
 #include "support/ParamName.h"
 #include "support/engine/LabelBoxes.h"
 #include "table/TableFixture.h"
+#include "ui/NodeHelpers.h"
+#include "ui/TextId.h"
 
 namespace {
 
@@ -184,10 +186,12 @@ TEST_F(TableCommitment, ADamagedOrMissingNonceKeepsTheGameAndShowsNoCommitment) 
     const char* name;
     std::string field;  // the nonce's member, empty for none
     bool commitment;
+    unsigned seed = kSeed;
   };
   const std::string good(64, 'a');
   const NonceCase kCases[] = {
       {"Good", ",\"nonce\":\"" + good + "\"", true},
+      {"GoodWithSeedZero", ",\"nonce\":\"" + good + "\"", true, 0},
       {"Missing", "", false},
       {"Empty", ",\"nonce\":\"\"", false},
       {"OneDigitShort", ",\"nonce\":\"" + good.substr(1) + "\"", false},
@@ -203,13 +207,13 @@ TEST_F(TableCommitment, ADamagedOrMissingNonceKeepsTheGameAndShowsNoCommitment) 
     frames(2);
     const Hands dealt = handsOf(g());
     Game* table = continueGame([&] {
-      std::ofstream(dealFile(), std::ios::trunc) << "{\"seed\":\"" << kSeed << "\",\"deals\":1" << c.field << "}";
+      std::ofstream(dealFile(), std::ios::trunc) << "{\"seed\":\"" << c.seed << "\",\"deals\":1" << c.field << "}";
     });
     frames(2);
     EXPECT_EQ(handsOf(g()), dealt);
-    EXPECT_EQ(Game::dealSeed, kSeed);
+    EXPECT_EQ(Game::dealSeed, c.seed);
     if (c.commitment) {
-      EXPECT_EQ(commitmentShown(table), sha256Of(std::to_string(kSeed) + ":" + good));
+      EXPECT_EQ(commitmentShown(table), sha256Of(std::to_string(c.seed) + ":" + good));
     } else {
       EXPECT_EQ(commitmentFrame(table), nullptr);
       // The next save writes no nonce for the game: a later continue cannot pick one up.
@@ -246,11 +250,17 @@ TEST_F(TableCommitment, TheRevealedSeedReplaysTheGamesDeals) {
   ASSERT_FALSE(seed.empty());
   const std::vector<Hands> original = deals;
 
-  // What `spades --seed N` does: the fixed seed in place of the clock, then a new game.
+  // What `spades --seed N` does: the fixed seed in place of the clock, then a new game, here continued in
+  // the middle of a trick.
   GameApp::setSeed(static_cast<uint32_t>(std::stoul(seed)));
   Game::saveReset();
   deals.clear();
   table = openTable();
+  ASSERT_TRUE(recordDeals(table, 2));
+  ASSERT_TRUE(playUntil(table, [&] { return humanMayPlay(table) && g().history.size() == 3; }));
+  const Hands held = handsOf(g());
+  table = continueGame();
+  EXPECT_EQ(handsOf(g()), held);
   ASSERT_TRUE(recordDeals(table, 3));
   EXPECT_EQ(deals, original);
 }
@@ -346,6 +356,15 @@ TEST_P(CommitmentFits, TheCommitmentStaysInItsFrameClearOfTheTable) {
     ASSERT_NE(part, nullptr);
     EXPECT_FALSE(overlaps(testsupport::worldBox(frame), testsupport::worldBox(part)));
   }
+  // The caption above the hex, not over it.
+  const engine::Label* caption = nullptr;
+  for (const engine::Node* child : frame->getChildren())
+    if (const auto* label = dynamic_cast<const engine::Label*>(child);
+        label != nullptr && getLabelAppStrID(label) == TEXT_DEAL_COMMITMENT)
+      caption = label;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_GE(testsupport::worldBox(caption).getMinY(),
+            testsupport::worldBox(labelTagged(commitmentFrame(table), Game::kTagCommitmentHex)).getMaxY() - 0.5f);
   // Readable: each of the hex's two lines is at least a fifth of the table's text height.
   const engine::Label* hex = labelTagged(commitmentFrame(table), Game::kTagCommitmentHex);
   EXPECT_GT(testsupport::worldBox(hex).size.height, table->getTextHeight() * 0.4f);
@@ -360,6 +379,20 @@ TEST_P(CommitmentFits, TheRevealStaysInTheLastSheet) {
   frames(5);
   ASSERT_TRUE(revealShown(table));
   expectInside(sheet(table));
+  // The seed reads on one line with its caption, after it; the secret's hex below both.
+  const engine::Label* seed = labelTagged(sheet(table), Game::kTagRevealSeed);
+  const engine::Label* nonce = labelTagged(sheet(table), Game::kTagRevealNonce);
+  const engine::Label* caption = nullptr;
+  for (const engine::Node* child : sheet(table)->getChildren())
+    if (const auto* label = dynamic_cast<const engine::Label*>(child);
+        label != nullptr && getLabelAppStrID(label) == TEXT_DEAL_SEED)
+      caption = label;
+  ASSERT_NE(caption, nullptr);
+  const engine::Rect seedBox = testsupport::worldBox(seed);
+  const engine::Rect captionBox = testsupport::worldBox(caption);
+  EXPECT_GE(seedBox.getMinX(), captionBox.getMaxX() - 0.5f);
+  EXPECT_NEAR(seedBox.getMinY(), captionBox.getMinY(), captionBox.size.height * 0.25f);
+  EXPECT_LE(testsupport::worldBox(nonce).getMaxY(), std::min(seedBox.getMinY(), captionBox.getMinY()) + 0.5f);
   EXPECT_TRUE(screenshot("table_reveal_" + GetParam().name));
 }
 
