@@ -10,6 +10,7 @@ SPADES_PACKAGES=(
   libfreetype-dev libpng-dev libpugixml-dev libcjson-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libmosquitto-dev mosquitto python3
+  libssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless
   libmqtt-client-java libgoogle-gson-java libmosquitto-dev mosquitto

@@ -119,6 +119,7 @@ void Game::think(float dt) {
     thinkRequest = false;
     thinkPlayerTurnCurrent();
   }
+  updateCommitment();
   thinkOnlineTimers(dt);
   thinkHelp();
   Layer1::think(dt);

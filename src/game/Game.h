@@ -40,6 +40,11 @@ class Game : public Layer1, public GameRules, public TableEvents {
   // The help: a box of the hint or of a reason, the suggested bid inside the bid hint's box.
   static constexpr int kTagHelpBox = 1023;
   static constexpr int kTagHintBidValue = 1024;
+  // The deal's commitment before the first bid, its hex, and the seed and nonce on the game's last sheet.
+  static constexpr int kTagCommitment = 1027;
+  static constexpr int kTagCommitmentHex = 1028;
+  static constexpr int kTagRevealSeed = 1029;
+  static constexpr int kTagRevealNonce = 1030;
   static constexpr int kTagResizeCover = 38947875;
 
   // The fixed rhythm of the table, in seconds.
@@ -212,6 +217,16 @@ class Game : public Layer1, public GameRules, public TableEvents {
   void showHistoryInc(bool forward);
   void showHistoryUpdate();
 
+  // The deal's commitment (GameCommitment.cpp). Per frame: the commitment's frame is there exactly while a
+  // single game is in its first bidding, placed anew when the table's layout moves.
+  void updateCommitment();
+  // The sheet on screen is the game's last and the game has a commitment: it reveals the seed and the nonce.
+  bool dealRevealShown() const;
+  // The height the reveal takes at the bottom of the sheet.
+  float dealRevealHeight() const;
+  // The seed and the nonce on the sheet, from (x0, y0) up, within the width.
+  void addDealReveal(engine::Node* sheet, float x0, float y0, float width);
+
   // Read by tests and the robot user.
   ProgressBar3* getTurnTimerBar() const { return turnTimerBar; }
   engine::Label* getCountdownLabel(bool own) const { return own ? ownCountdownLabel : opponentCountdownLabel; }
@@ -254,13 +269,18 @@ class Game : public Layer1, public GameRules, public TableEvents {
   static void dealDrawn();
   // Without a saved game: a new game's record and its first deal, from a fresh generator.
   static void dealNewGameIfNone();
-  // A continued game: the generator reseeded from "deal.json" with the deals already drawn skipped; false
-  // (nothing changed) when the document is missing or unreadable.
+  // A continued game: the generator reseeded from "deal.json" with the deals already drawn skipped, and the
+  // commitment's nonce read back; false when the document is missing or unreadable (then only the nonce is
+  // gone).
   static bool dealResume();
   // Writes "deal.json" for the game in progress; called with every write of the scores store.
   static bool dealSaveReal();
   static uint32_t dealSeed;
   static int32_t dealsDrawn;
+  // The commitment's nonce: 64 hex digits from the system's random source, empty when the game has none.
+  static std::string dealNonce;
+  // The SHA-256 of "<seed>:<nonce>" for the single game in progress; empty without a nonce.
+  static std::string dealCommitment();
 
   // The saved-game fragment of the last save: field lines without the document's braces.
   static std::string gstate_save;
@@ -290,6 +310,9 @@ class Game : public Layer1, public GameRules, public TableEvents {
   engine::Vec2 offscreenPoint(PlayerType player) const;
   // Runs the function after the delay on the table layer.
   void after(float seconds, std::function<void()> function, int tag = -1);
+  // The commitment's frame (GameCommitment.cpp)
+  bool commitmentWanted() const;
+  engine::Rect commitmentArea() const;
   // Online game helpers (GameOnline.cpp)
   void initMultiplayer();
   void thinkOnlineTimers(float dt);
@@ -349,6 +372,8 @@ class Game : public Layer1, public GameRules, public TableEvents {
   bool retryScheduled = false;
   bool replaying = false;
   int verdictShown = -1;
+  bool commitmentShown = false;
+  engine::Rect commitmentPlace;
   ProgressBar3* turnTimerBar = nullptr;
   engine::Label* opponentCountdownLabel = nullptr;
   engine::Label* ownCountdownLabel = nullptr;

@@ -1,11 +1,13 @@
-// The deal's generator beside the saved game: the seed a game's deals come from and how many deals it has
-// drawn, kept in "deal.json" so that a continued game deals on exactly as the uninterrupted one would.
+// The deal's generator beside the saved game: the seed a game's deals come from, how many deals it has
+// drawn and the nonce of its commitment, kept in "deal.json" so that a continued game deals on exactly as the
+// uninterrupted one would and shows the same commitment.
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/GameApp.h"
 #include "engine/Json.h"
+#include "game/DealCommitment.h"
 #include "game/Game.h"
 #include "game/rules/Mt19937.h"
 #include "storage/AtomicFile.h"
@@ -13,6 +15,7 @@
 
 uint32_t Game::dealSeed = 0;
 int32_t Game::dealsDrawn = 0;
+std::string Game::dealNonce;
 
 namespace {
 
@@ -26,6 +29,7 @@ void Game::dealStart() {
   dealSeed = GameApp::randomSeed();
   Mt19937::seed(dealSeed);
   dealsDrawn = 0;
+  dealNonce = DealCommitment::drawNonce();
 }
 
 void Game::dealDrawn() { ++dealsDrawn; }
@@ -39,6 +43,8 @@ void Game::dealNewGameIfNone() {
 }
 
 bool Game::dealResume() {
+  // Whatever happens below, a nonce not read back from this game's record commits to nothing.
+  dealNonce.clear();
   std::ifstream in(GameApp::getDocFullPath(kDealFile), std::ios::binary);
   if (!in) return false;
   // Read one byte past the stores' bound: a larger record is damaged, as a larger stored document is.
@@ -55,6 +61,10 @@ bool Game::dealResume() {
   if (seed < 0 || seed > int64_t{UINT32_MAX} || deals < 0 || deals > kMaxDeals) return false;
   dealSeed = static_cast<uint32_t>(seed);
   dealsDrawn = deals;
+  // A record from before commitments, or a damaged nonce: the game goes on without one.
+  std::string nonce;
+  Scores::getStringFromJson(doc->root(), "nonce", std::string(), nonce);
+  if (DealCommitment::isNonce(nonce)) dealNonce = nonce;
   Mt19937::seed(dealSeed);
   // The draws already made are made again on a scratch record, whatever a deal draws.
   const GameState kept = gstate;
@@ -69,6 +79,12 @@ bool Game::dealSaveReal() {
   Scores::addJsonBegin(doc);
   Scores::addInt64ToJson(doc, "seed", dealSeed);
   Scores::addIntToJson(doc, "deals", dealsDrawn);
+  if (!dealNonce.empty()) Scores::addStringToJson(doc, "nonce", dealNonce);
   Scores::addJsonEnd(doc);
   return AtomicFile::replace(GameApp::getDocFullPath(kDealFile), doc);
+}
+
+std::string Game::dealCommitment() {
+  if (isMultiplayer || !saveIsExist()) return {};
+  return DealCommitment::commitment(dealSeed, dealNonce);
 }

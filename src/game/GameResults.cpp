@@ -76,13 +76,16 @@ void Game::showGameResults() {
 
   GameResult we, them;
   thinkGameResults(we, them);
+  // The game's last sheet keeps room at its bottom for the seed and the nonce of the deal's commitment.
+  const bool reveal = dealRevealShown();
+  const float revealHeight = reveal ? dealRevealHeight() : 0;
   std::array<bool, kRows.size()> kept{};
   for (size_t r = 0; r < kRows.size(); ++r)
     kept[r] = !kRows[r].droppable || we.*kRows[r].value != 0 || them.*kRows[r].value != 0;
 
   // Labels from the bottom row up.
   std::array<engine::Label*, kRows.size()> labels{};
-  float y = y0;
+  float y = y0 + revealHeight;
   float a = 0;
   float top = y0;
   for (size_t i = kRows.size(); i-- > 0;) {
@@ -137,8 +140,9 @@ void Game::showGameResults() {
   weHeader->setPositionX(weEnd - weW);
   themHeader->setPositionX(themEnd - themW);
   const int rowsShown = static_cast<int>(std::count(kept.begin(), kept.end(), true));
-  const float height = 2 * y0 + (rowsShown + 1) * (gap + textHeight) - gap;
+  const float height = 2 * y0 + (rowsShown + 1) * (gap + textHeight) - gap + revealHeight;
   frame->setContentSize(engine::Size(width, height));
+  if (reveal) addDealReveal(frame, x0, y0, width - 2 * x0);
 
   for (engine::Label* label : labels)
     if (label != nullptr) moveNodeX(label, a - getWidth(label));

@@ -289,8 +289,14 @@ enum TextId : int {
   TEXT_REASON_EXPERT_BID = 169,
   // Difficulty dialog: the expert level.
   TEXT_DIFFICULTY_EXPERT = 170,
+  // Table, before the first bid: the caption of the deal's SHA-256 commitment.
+  TEXT_DEAL_COMMITMENT = 171,
+  // Last score sheet of a game: the caption of the revealed seed.
+  TEXT_DEAL_SEED = 172,
+  // Last score sheet of a game: the caption of the revealed secret (nonce).
+  TEXT_DEAL_SECRET = 173,
   // The highest id a label may be built from.
-  TEXT_LAST = 170,
+  TEXT_LAST = 173,
   // The number of texts in every table.
-  TEXT_COUNT = 171,
+  TEXT_COUNT = 174,
 };

@@ -18,7 +18,7 @@ import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-COUNT = 171
+COUNT = 174
 LANGUAGES = ("en", "fr", "es", "de")
 HEADER = os.path.join(ROOT, "src", "ui", "TextId.h")
 
@@ -918,6 +918,19 @@ HELP_TEXTS = {
 }
 for _lang, _texts in HELP_TEXTS.items():
     TEXTS[_lang].update(_texts)
+
+# The deal's commitment before the first bid, and what the last score sheet reveals.
+IDS[171] = ("TEXT_DEAL_COMMITMENT", "table, before the first bid: the caption of the deal's SHA-256 commitment")
+IDS[172] = ("TEXT_DEAL_SEED", "last score sheet of a game: the caption of the revealed seed")
+IDS[173] = ("TEXT_DEAL_SECRET", "last score sheet of a game: the caption of the revealed secret (nonce)")
+for _lang, _texts in (
+    ("en", ("Deal fingerprint (SHA-256)", "Seed:", "Secret:")),
+    ("fr", ("Empreinte de la donne (SHA-256)", "Graine :", "Secret :")),
+    ("es", ("Huella del reparto (SHA-256)", "Semilla:", "Secreto:")),
+    ("de", ("Fingerabdruck der Kartenverteilung (SHA-256)", "Startwert:", "Geheimwert:")),
+):
+    for _k, _text in enumerate(_texts):
+        TEXTS[_lang][171 + _k] = _text
 
 # The difficulty dialog's fourth level: the computer players that search.
 IDS[170] = ("TEXT_DIFFICULTY_EXPERT", "difficulty dialog: the expert level")

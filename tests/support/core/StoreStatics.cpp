@@ -25,6 +25,9 @@ void resetStoreStatics() {
   // The deal's record beside the saved game goes through the document path, cached from the first test's
   // writable directory otherwise.
   docFullPathCache.clear();
+  Game::dealSeed = 0;
+  Game::dealsDrawn = 0;
+  Game::dealNonce.clear();
 }
 
 }  // namespace testsupport
