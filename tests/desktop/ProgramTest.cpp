@@ -49,7 +49,7 @@ const RefusedCase kRefusedCases[] = {
     {"SizeTrailing", {"--size", "800x600px"}, "--size"},
     {"SizeTooLarge", {"--size", "16385x100"}, "--size"},
     {"SizeNegative", {"--size", "-800x600"}, "--size"},
-    {"DifficultyAbove", {"--difficulty", "3"}, "--difficulty"},
+    {"DifficultyAbove", {"--difficulty", "4"}, "--difficulty"},
     {"DifficultyBelow", {"--difficulty", "-1"}, "--difficulty"},
     {"DifficultyWord", {"--difficulty", "hard"}, "--difficulty"},
     {"LanguageUnknown", {"--lang", "it"}, "--lang"},

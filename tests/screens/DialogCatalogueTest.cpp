@@ -396,15 +396,15 @@ TEST_P(CatalogueDifficulty, CurrentLevelLooksPressedAndAPressSetsAnother) {
   ASSERT_NE(difficulty, nullptr);
   ASSERT_EQ(difficulty->getKind(), DLG_DIFFICULTY);
   const std::vector<engine::MenuItem*> levels = bodyButtons(difficulty);
-  ASSERT_EQ(levels.size(), 3u);
-  for (int level = 0; level < 3; ++level) {
+  ASSERT_EQ(levels.size(), 4u);
+  for (int level = 0; level < 4; ++level) {
     EXPECT_EQ(normalPicture(levels[level]), level == current ? "panel_menu.png" : "panel_menu_back.png")
         << "level " << level;
   }
   // The marked button keeps its size and its caption's fit.
-  EXPECT_EQ(levels[current]->getContentSize(), levels[(current + 1) % 3]->getContentSize());
+  EXPECT_EQ(levels[current]->getContentSize(), levels[(current + 1) % 4]->getContentSize());
 
-  const int chosen = (current + 2) % 3;
+  const int chosen = (current + 2) % 4;
   press(levels[chosen]);
   EXPECT_EQ(Profile::difficulty, chosen);
   EXPECT_FALSE(difficulty->isDialogVisible());
@@ -416,13 +416,13 @@ TEST_P(CatalogueDifficulty, CurrentLevelLooksPressedAndAPressSetsAnother) {
   Dialog* again = dialogOn(options);
   ASSERT_NE(again, nullptr);
   const std::vector<engine::MenuItem*> marked = bodyButtons(again);
-  ASSERT_EQ(marked.size(), 3u);
-  for (int level = 0; level < 3; ++level) {
+  ASSERT_EQ(marked.size(), 4u);
+  for (int level = 0; level < 4; ++level) {
     EXPECT_EQ(normalPicture(marked[level]) == "panel_menu.png", level == chosen) << "level " << level;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, CatalogueDifficulty, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Dialogs, CatalogueDifficulty, testing::Values(0, 1, 2, 3));
 
 // Text dialogs
 
