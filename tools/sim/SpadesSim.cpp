@@ -1,10 +1,12 @@
 // spades-sim: prints self-play games in the transcript format, one-line summaries, or throughput.
 // Exit codes: 0 success, 1 a game did not end, 2 bad arguments.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "ServeProtocol.h"
 #include "game/rules/SelfPlay.h"
 #include "game/rules/Transcript.h"
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
   unsigned seedStart = 1;
   bool summary = false;
   bool bench = false;
+  bool serve = false;
 
   auto* seedOpt = app.add_option("--seed", seed, "seed of the one game to play")->check(CLI::NonNegativeNumber);
   auto* difficultyOpt = app.add_option("--difficulty", difficulty, "difficulty 0, 1 or 2")->check(CLI::Range(0, 2));
@@ -59,7 +62,14 @@ int main(int argc, char** argv) {
   auto* seedStartOpt = app.add_option("--seed-start", seedStart, "first seed of --games")->needs(gamesOpt);
   auto* summaryOpt = app.add_flag("--summary", summary, "one line per game instead of the transcript");
   auto* benchOpt = app.add_flag("--bench", bench, "play a fixed set of seeds and print throughput");
+  auto* serveOpt = app.add_flag("--serve", serve, "answer JSON decision requests, one per line, on stdin and stdout");
   seedOpt->excludes(gamesOpt);
+  serveOpt->excludes(seedOpt)
+      ->excludes(difficultyOpt)
+      ->excludes(gamesOpt)
+      ->excludes(seedStartOpt)
+      ->excludes(summaryOpt)
+      ->excludes(benchOpt);
   benchOpt->excludes(seedOpt)
       ->excludes(difficultyOpt)
       ->excludes(gamesOpt)
@@ -78,6 +88,7 @@ int main(int argc, char** argv) {
   }
 
   if (bench) return runBench();
+  if (serve) return ServeProtocol::run(STDIN_FILENO, stdout);
 
   const unsigned first = games > 0 ? seedStart : seed;
   const int count = games > 0 ? games : 1;
