@@ -79,6 +79,13 @@ int discardValue(const DecisionFacts& facts, int s, int idx) {
   return m > 0 ? best / (m + 1) : best;
 }
 
+// A chosen hand index with the rule that chose it; returned in registers, so the reason costs nothing
+// when nobody reads it.
+struct Choice {
+  int index;
+  DecisionReason why;
+};
+
 int bidOrZero(PlayerType p) {
   const int b = GameRules::gstate.players[p].bid;
   return b == -1 ? 0 : b;
@@ -93,7 +100,7 @@ class Decision {
     assess();
   }
 
-  int choose() {
+  Choice choose() {
     if (leading) return (contest || coverNil) ? strongLead() : safeLead();
     return follow();
   }
@@ -222,21 +229,21 @@ class Decision {
   }
 
   // Lowest candidate of the suit; the first candidate when the suit has none.
-  int lowestOf(int suit) const {
+  Choice lowestOf(int suit, DecisionReason why) const {
     int pick = -1;
     for (size_t i = 0; i < cand.size(); ++i)
       if (cand[i].suit == suit && (pick < 0 || cand[i].value < cand[pick].value)) pick = static_cast<int>(i);
-    return cand[pick < 0 ? 0 : pick].index;
+    return {cand[pick < 0 ? 0 : pick].index, why};
   }
 
-  int highestScore() const {
+  Choice highestScore(DecisionReason why) const {
     size_t pick = 0;
     for (size_t i = 1; i < cand.size(); ++i)
       if (cand[i].score > cand[pick].score) pick = i;
-    return cand[pick].index;
+    return {cand[pick].index, why};
   }
 
-  int strongLead() const {
+  Choice strongLead() const {
     int pick = -1, top = 0, prevSuit = -1;
     for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i) {
       if (cand[i].suit == prevSuit) continue;
@@ -251,31 +258,31 @@ class Decision {
         top = v;
       }
     }
-    if (top >= 0) return cand[pick].index;
+    if (top >= 0) return {cand[pick].index, DecisionReason::StrongLead};
     return safeLead();
   }
 
-  int safeLead() const {
+  Choice safeLead() const {
     // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
     const bool partnerBidNil = GameRules::gstate.players[p].bid == 0;
     for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
       if (cnt[t] > 0 && !facts.holds(p, t) && (partnerBidNil || facts.holds(pv, t) || !facts.holds(pv, SUIT_SPADES)))
-        return lowestOf(t);
-    if (coverNil && smart) return highestScore();
+        return lowestOf(t, partnerBidNil ? DecisionReason::LeadUnderPartnerNil : DecisionReason::LeadPartnerVoid);
+    if (coverNil && smart) return highestScore(DecisionReason::LeadCoverNil);
     int choice = SUIT_SPADES;
     for (int t = SUIT_CLUBS; t <= SUIT_HEARTS; ++t)
       if (cnt[t] > 0 && (choice == SUIT_SPADES || cnt[choice] > cnt[t])) choice = t;
-    return lowestOf(choice);
+    return lowestOf(choice, DecisionReason::LeadShortSuit);
   }
 
-  int follow() {
+  Choice follow() {
     computeAllFollow();
     if (smart && coverNil) {
-      if (int c = coverPartnerNil(); c >= 0) return c;
+      if (Choice c = coverPartnerNil(); c.index >= 0) return c;
       return generalPlay();
     }
     if (smart && ownNil) {
-      if (int c = protectOwnNil(); c >= 0) return c;
+      if (Choice c = protectOwnNil(); c.index >= 0) return c;
     }
     if (wantTricks || coverNil) return generalPlay();
     return discardPlay();
@@ -295,84 +302,91 @@ class Decision {
     allFollow2 = !anyLeft || (holdsLed && allLack);
   }
 
-  int coverPartnerNil() const {
+  Choice coverPartnerNil() const {
     int pick = -1;
-    bool suitSeen = false;
+    bool suitSeen = false, pickBeats = false;
     for (size_t i = 0; i < cand.size(); ++i) {
       const CardStateThink& c = cand[i];
       if (c.suit == bestSuit) {
         const bool beats = c.value > bestValue;
         const bool taken = !suitSeen || beats;
         suitSeen = true;
-        if (taken) pick = static_cast<int>(i);
-        if (taken && beats && partnerScore > 0) break;
+        if (taken) {
+          pick = static_cast<int>(i);
+          pickBeats = beats;
+        }
+        if (taken && beats && partnerScore > 0) return {cand[i].index, DecisionReason::CoverNilOvertake};
       } else if (c.suit == SUIT_SPADES && bestSuit != SUIT_SPADES) {
-        pick = static_cast<int>(i);
-        break;
+        return {c.index, DecisionReason::CoverNilTrump};
       }
     }
-    if (pick >= 0) return cand[pick].index;
+    if (pick >= 0)
+      return {cand[pick].index, pickBeats ? DecisionReason::CoverNilHighest : DecisionReason::CoverNilLowest};
     for (const CardStateThink& c : cand)
-      if (c.score > bestScore) return c.index;
-    return -1;
+      if (c.score > bestScore) return {c.index, DecisionReason::CoverNilAbove};
+    return {-1, DecisionReason::CoverNilAbove};
   }
 
-  int protectOwnNil() const {
+  Choice protectOwnNil() const {
     int pick = -1;
     for (size_t i = 0; i < cand.size(); ++i) {
       const CardStateThink& c = cand[i];
       if (c.suit != bestSuit) continue;
       if (pick < 0 || (c.score < bestScore && c.score > cand[pick].score)) pick = static_cast<int>(i);
     }
-    if (pick >= 0) return cand[pick].index;
+    if (pick >= 0)
+      return {cand[pick].index,
+              cand[pick].score < bestScore ? DecisionReason::NilStayUnder : DecisionReason::NilLowestOver};
     int side = -1;
     for (size_t i = 0; i < cand.size(); ++i)
       if (cand[i].suit != SUIT_SPADES && (side < 0 || cand[i].score > cand[side].score)) side = static_cast<int>(i);
-    return side >= 0 ? cand[side].index : -1;
+    return {side >= 0 ? cand[side].index : -1, DecisionReason::NilThrowHigh};
   }
 
-  int generalPlay() const {
+  Choice generalPlay() const {
     const PlayerState& w = GameRules::gstate.players[winner];
     if (winner == p || w.bid > 0 || w.tricks > 0) {
       if (!holdsLed) {
-        if (!facts.holds(s, SUIT_SPADES)) return lowPlay();
-        if (!coverNil && winner == p) return lowPlay();
+        if (!facts.holds(s, SUIT_SPADES)) return lowPlay(DecisionReason::VoidNoTrump);
+        if (!coverNil && winner == p) return lowPlay(DecisionReason::PartnerWinning);
         if (wantTricks) {
           for (const CardStateThink& c : cand)
-            if (c.suit == SUIT_SPADES && c.score >= bestScore) return c.index;
+            if (c.suit == SUIT_SPADES && c.score >= bestScore) return {c.index, DecisionReason::TrumpLowest};
         } else {
           for (int i = static_cast<int>(cand.size()) - 1; i >= 0; --i)
-            if (cand[i].suit == SUIT_SPADES && cand[i].score >= bestScore) return cand[i].index;
+            if (cand[i].suit == SUIT_SPADES && cand[i].score >= bestScore)
+              return {cand[i].index, DecisionReason::TrumpHighest};
         }
-        return lowPlay();
+        return lowPlay(DecisionReason::CannotWin);
       }
     } else if (!(holdsLed && cand[0].score > bestScore)) {
-      return lowPlay();  // leave the trick to the opponent's Nil
+      return lowPlay(DecisionReason::LeaveToNil);
     }
 
-    if (bestSuit != ledSuit) return lowPlay();
+    if (bestSuit != ledSuit) return lowPlay(DecisionReason::CannotWin);
 
     const CardStateThink& hi = cand.back();
     if (!allFollow && value(hi) >= 0) {
       if (hi.score > bestScore) {
         const int q = partnerCard != nullptr ? controlValue(facts, s, partnerCard->suit, partnerCard->value)
                                              : controlValue(facts, s, SUIT_SPADES, 0);
-        if (winner == p && !coverNil && q >= 0) return lowPlay();
-        return hi.index;
+        if (winner == p && !coverNil && q >= 0) return lowPlay(DecisionReason::PartnerWinning);
+        return {hi.index, DecisionReason::SureWinner};
       }
-      return lowPlay();
+      return lowPlay(DecisionReason::CannotWin);
     }
 
-    if (winner == p && !coverNil) return lowPlay();
+    if (winner == p && !coverNil) return lowPlay(DecisionReason::PartnerWinning);
     if (hi.score > bestScore) {
-      if (!wantTricks) return hi.index;
+      if (!wantTricks) return {hi.index, DecisionReason::WinHighest};
       for (const CardStateThink& c : cand)
-        if (c.suit == bestSuit && c.score >= bestScore) return c.index;
+        if (c.suit == bestSuit && c.score >= bestScore) return {c.index, DecisionReason::CheapestWinner};
     }
-    return lowPlay();
+    return lowPlay(DecisionReason::CannotWin);
   }
 
-  int lowPlay() const {
+  // The cheapest card for a seat that wants tricks (why says why it plays low), else the discard.
+  Choice lowPlay(DecisionReason why) const {
     if (!wantTricks) return discardPlay();
     size_t pick = 0;
     int pickValue = value(cand[0]);
@@ -384,7 +398,7 @@ class Decision {
         pickValue = v;
       }
     }
-    return cand[pick].index;
+    return {cand[pick].index, why};
   }
 
   // The score of the cheapest card outside our hand with which an opponent could still overtake the
@@ -396,7 +410,7 @@ class Decision {
     return kMaxCardScore;
   }
 
-  int discardPlay() const {
+  Choice discardPlay() const {
     int target = bestScore;
     const bool partnerWinning = winner == p && !ownNil;
     if (partnerWinning) target = cheapestOvertakerScore();
@@ -418,12 +432,12 @@ class Decision {
         pickDiscard = d;
       }
     }
-    if (pick >= 0) return cand[pick].index;
+    if (pick >= 0) return {cand[pick].index, DecisionReason::DiscardValue};
 
     size_t low = 0;
     for (size_t i = 1; i < cand.size(); ++i)
       if (cand[i].score < cand[low].score) low = i;
-    return cand[low].index;
+    return {cand[low].index, DecisionReason::DiscardLowest};
   }
 
   const PlayerType s;
@@ -465,9 +479,11 @@ bool isNilHand(const std::vector<CardState>& hand) {
 
 }  // namespace
 
-int GameRules::thinkPlayerBid(PlayerType player) {
+int GameRules::thinkPlayerBid(PlayerType player) { return thinkPlayerBid(player, nullptr); }
+
+int GameRules::thinkPlayerBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
-  const int b = computeBid(player);
+  const int b = computeBid(player, why);
   gstate.players[player].bid = b;
   // A Nil is kept off the label until the bidding is over.
   const bool nil = isNilHand(gstate.players[player].hand);
@@ -475,10 +491,15 @@ int GameRules::thinkPlayerBid(PlayerType player) {
   return b;
 }
 
-int GameRules::computeBid(PlayerType player) {
+int GameRules::computeBid(PlayerType player) { return computeBid(player, nullptr); }
+
+int GameRules::computeBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
   const auto& hand = gstate.players[player].hand;
-  if (isNilHand(hand)) return 0;
+  if (isNilHand(hand)) {
+    if (why != nullptr) *why = DecisionReason::BidNil;
+    return 0;
+  }
 
   int points = 50;
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
@@ -507,30 +528,48 @@ int GameRules::computeBid(PlayerType player) {
   }
 
   int b = points >= 100 ? points / 100 : 1;
+  DecisionReason reason = points >= 100 ? DecisionReason::BidPoints : DecisionReason::BidMinimum;
   const int partner = bidOrZero(getOppositePlayer(player));
   const int next = bidOrZero(getNextPlayer(player));
   const int prev = bidOrZero(getPrevPlayer(player));
-  b = std::min(b, kHandSize - partner);
-  if (b > kHandSize - (partner + next + prev) && b > 1) b -= 1;
+  if (b > kHandSize - partner) {
+    b = kHandSize - partner;
+    reason = DecisionReason::BidPartnerCap;
+  }
+  if (b > kHandSize - (partner + next + prev) && b > 1) {
+    b -= 1;
+    reason = DecisionReason::BidTableCut;
+  }
+  if (why != nullptr) *why = reason;
   return std::max(b, 0);
 }
 
-int GameRules::bidSeatsBeforeHuman() {
+namespace {
+
+void bidWithReason(PlayerType p, SeatReasons* reasons) {
+  DecisionReason why{};
+  GameRules::thinkPlayerBid(p, reasons != nullptr ? &why : nullptr);
+  if (reasons != nullptr) reasons->set(p, why);
+}
+
+}  // namespace
+
+int GameRules::bidSeatsBeforeHuman(SeatReasons* reasons) {
   int bids = 0;
   // At most three steps: a damaged turn still reaches the human through getNextPlayer.
   for (PlayerType p = gstate.turn; p != PLAYER_BOTTOM; p = getNextPlayer(p)) {
     if (gstate.players[p].bid != -1) continue;
-    thinkPlayerBid(p);
+    bidWithReason(p, reasons);
     ++bids;
   }
   return bids;
 }
 
-int GameRules::bidSeatsAfterHuman() {
+int GameRules::bidSeatsAfterHuman(SeatReasons* reasons) {
   int bids = 0;
   for (PlayerType p : {PLAYER_LEFT, PLAYER_TOP, PLAYER_RIGHT}) {
     if (gstate.players[p].bid != -1) continue;
-    thinkPlayerBid(p);
+    bidWithReason(p, reasons);
     ++bids;
   }
   return bids;
@@ -543,6 +582,10 @@ bool GameRules::isBiddingComplete() {
 }
 
 int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list) {
+  return thinkPlayerCardInner(player, list, nullptr);
+}
+
+int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why) {
   if (!isSeat(player)) return -1;
   const auto& hand = gstate.players[player].hand;
   CandidateList cand;
@@ -553,8 +596,9 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
     cand.push_back(CardStateThink{c.suit, c.value, idx, cardScore(c.suit, c.value), cardOrderId(c.suit, c.value)});
   }
   if (cand.empty()) return -1;
-  if (cand.size() == 1) return cand[0].index;
-  return Decision(player, cand).choose();
+  const Choice c = cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(player, cand).choose();
+  if (why != nullptr) *why = c.why;
+  return c.index;
 }
 
 int GameRules::getAIcardValue(PlayerType player, CardSuits suit, CardValues value) {

@@ -66,31 +66,41 @@ void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
   list.assign(picked, static_cast<size_t>(count));
 }
 
-void GameRules::thinkPlayerCard(PlayerType player) {
+void GameRules::thinkPlayerCard(PlayerType player) { thinkPlayerCard(player, nullptr); }
+
+void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return;
   PlayerState& p = gstate.players[player];
   if (p.hand.empty()) {
     thinkPlayerTurnNext();
     return;
   }
-  p.card_id = chooseCard(player);
+  p.card_id = chooseCard(player, why);
   markPlayed(p.hand[p.card_id]);
   requestThink();
 }
 
-int GameRules::chooseCard(PlayerType player) {
+int GameRules::chooseCard(PlayerType player) { return chooseCard(player, nullptr); }
+
+int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
   const PlayerState& p = gstate.players[player];
   if (p.hand.empty()) return -1;
   CardIndexList list;
   thinkPlayableCards(list, player);
   // A single legal card is played as it is; a choice that is not a hand index falls back to the first card.
+  // The list is never empty for a hand with cards, so the fallback serves only a damaged hand.
   int id = p.card_id;
-  if (list.size() >= 2)
-    id = thinkPlayerCardInner(player, list);
-  else if (list.size() == 1)
+  DecisionReason reason = DecisionReason::NoRealCard;
+  if (list.size() >= 2) {
+    id = thinkPlayerCardInner(player, list, &reason);
+  } else if (list.size() == 1) {
     id = list[0];
-  return id >= 0 && id < static_cast<int>(p.hand.size()) ? id : 0;
+    reason = DecisionReason::Forced;
+  }
+  const bool inHand = id >= 0 && id < static_cast<int>(p.hand.size());
+  if (why != nullptr) *why = inHand ? reason : DecisionReason::NoRealCard;
+  return inHand ? id : 0;
 }
 
 int GameRules::pushCard(engine::Node* node) {

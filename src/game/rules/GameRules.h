@@ -1,6 +1,7 @@
 #pragma once
 // The rules of the game as static operations over the one game in progress (gstate), so they run
 // without a table; the table class derives from GameRules and reads them as Game::thinkPlayerBid.
+#include "game/rules/DecisionReason.h"
 #include "game/rules/FixedList.h"
 #include "game/rules/GameResult.h"
 #include "game/rules/GameState.h"
@@ -61,8 +62,12 @@ class GameRules {
   static void thinkPlayableCards(CardIndexList& list, PlayerType player);
   // Chooses the seat's card with the computer rules and marks it played; requests the advance.
   static void thinkPlayerCard(PlayerType player);
+  // The same, giving the rule that chose the card in why when it is not null (untouched for an empty hand).
+  static void thinkPlayerCard(PlayerType player, DecisionReason* why);
   // The hand index thinkPlayerCard would choose for the seat now, changing nothing; -1 for an empty hand.
   static int chooseCard(PlayerType player);
+  // The same with the rule that chose it in why when why is not null (untouched when the result is -1).
+  static int chooseCard(PlayerType player, DecisionReason* why);
   // The human's card drawn by node goes to the table; its order id, or -1 when node is not a bottom card.
   static int pushCard(engine::Node* node);
   // A card has landed: count it and pass the turn on while the trick is open.
@@ -85,18 +90,24 @@ class GameRules {
   // Bidding and card choice (GameAI.cpp). Deterministic; nothing is drawn from the generator.
   // Stores and returns the seat's computer bid; -1 for a seat out of range.
   static int thinkPlayerBid(PlayerType player);
-  // The bid thinkPlayerBid would store for the seat now, changing nothing.
+  static int thinkPlayerBid(PlayerType player, DecisionReason* why);
+  // The bid thinkPlayerBid would store for the seat now, changing nothing; with the rule that set it in why
+  // when why is not null (untouched for a seat out of range).
   static int computeBid(PlayerType player);
+  static int computeBid(PlayerType player, DecisionReason* why);
   // The order of bidding, shared by the table and the rules-only driver. The seats from the opener (turn) up
-  // to the human that have not bid yet bid now; the number of bids made.
-  static int bidSeatsBeforeHuman();
+  // to the human that have not bid yet bid now; the number of bids made. With reasons, each bidding seat's
+  // reason is set there.
+  static int bidSeatsBeforeHuman(SeatReasons* reasons = nullptr);
   // After the human's bid: every seat still without a bid bids, in seat order (exactly the seats after the
   // human in the order of play); the number of bids made.
-  static int bidSeatsAfterHuman();
+  static int bidSeatsAfterHuman(SeatReasons* reasons = nullptr);
   // No seat is still waiting to bid.
   static bool isBiddingComplete();
   // Hand index of the card the seat plays from the legal indexes; -1 when none of them is valid.
   static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list);
+  // The same with the rule that chose the card in why when why is not null (untouched when the result is -1).
+  static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why);
   // Control value: >= 0 when no card outside the seat's hand can beat the card in its suit.
   static int getAIcardValue(PlayerType player, CardSuits suit, CardValues value);
   // Discard value of the seat's hand card idx: high for a card likely to take a trick later.
