@@ -241,6 +241,8 @@ std::string ServeProtocol::answer(std::string_view line) {
     cJSON_AddNumberToObject(out.get(), "bid", decision.bid);
   else
     cJSON_AddStringToObject(out.get(), "card", cardNames()[decision.card].c_str());
+  cJSON_AddStringToObject(out.get(), "reason", reasonKey(decision.reason));
+  cJSON_AddStringToObject(out.get(), "sentence", reasonSentence(decision.reason));
   return print(out.get());
 }
 

@@ -388,9 +388,9 @@ std::optional<RequestError> DecisionRequest::decide(DecisionAnswer& answer) cons
   load();
   answer = DecisionAnswer{};
   if (decision == DecisionKind::Bid) {
-    answer.bid = R::computeBid(PlayerType(seat));
+    answer.bid = R::computeBid(PlayerType(seat), &answer.reason);
   } else {
-    const int index = R::chooseCard(PlayerType(seat));
+    const int index = R::chooseCard(PlayerType(seat), &answer.reason);
     answer.card = R::getCardOrderId(R::gstate.players[seat].hand[index]);
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/rules/Cards.h"
+#include "game/rules/DecisionReason.h"
 
 enum class DecisionKind { Bid, Card };
 
@@ -27,10 +28,11 @@ struct RequestError {
   std::string text() const { return field + ": " + message; }
 };
 
-// The rules' choice: the bid, or the card as an order id (the other one -1).
+// The rules' choice: the bid, or the card as an order id (the other one -1), and the rule that made it.
 struct DecisionAnswer {
   int bid = -1;
   int card = -1;
+  DecisionReason reason = DecisionReason::Forced;
 };
 
 // Everything the computer rules read for one decision. Values come from outside and may be anything;
