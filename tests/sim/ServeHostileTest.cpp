@@ -137,6 +137,7 @@ const HostileCase kHostileCases[] = {
     {"UnknownField", [] { return withOpening("{\"colour\":\"red\","); }, "colour: unknown field"},
     {"SeatNotAnInteger", [] { return withOpening("{\"seat\":0.5,"); }, "seat: not an integer"},
     {"SeatHuge", [] { return withOpening("{\"seat\":1e300,"); }, "seat: not an integer"},
+    {"FieldTwice", [] { return withOpening("{\"seat\":1,"); }, "seat: given twice"},
     {"IdAnObject", [] { return withOpening("{\"id\":{\"a\":1},"); }, "id: not a number or a string"},
     {"HandMissing",
      [] {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "ServeLineReader.h"
 #include "game/rules/DecisionRequest.h"
@@ -111,6 +112,7 @@ TrickPlay readTrick(const cJSON* item, const std::string& field) {
   bool hasLeader = false, hasCards = false;
   for (const cJSON* f = item->child; f != nullptr; f = f->next) {
     const std::string key = f->string != nullptr ? f->string : "";
+    if ((key == "leader" && hasLeader) || (key == "cards" && hasCards)) fail(field + "." + key, "given twice");
     if (key == "leader") {
       trick.leader = readInt(f, field + ".leader");
       hasLeader = true;
@@ -131,8 +133,11 @@ TrickPlay readTrick(const cJSON* item, const std::string& field) {
 DecisionRequest readRequest(const cJSON* root) {
   DecisionRequest r;
   bool hasSeat = false, hasDecision = false, hasHand = false, hasOpener = false, hasBids = false, hasDifficulty = false;
+  std::set<std::string> seen;
   for (const cJSON* f = root->child; f != nullptr; f = f->next) {
     const std::string key = f->string != nullptr ? f->string : "";
+    // Readers disagree on which of two equal keys counts; here neither does.
+    if (!seen.insert(key).second) fail(key, "given twice");
     if (key == "id") {
       if (!cJSON_IsNumber(f) && !cJSON_IsString(f)) fail("id", "not a number or a string");
     } else if (key == "seat") {
