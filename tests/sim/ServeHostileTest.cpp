@@ -2,6 +2,7 @@
 // and the server answers the next good request as if nothing had happened.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,7 @@ const HostileCase kHostileCases[] = {
     {"CardInTwoTricks", [] { return cardRequest([](ServePosition& p) { p.trick->cards[1] = "3C"; }); },
      "trick.cards[1]: 3C is also at played[1].cards[1]"},
     {"SeatSeven", [] { return cardRequest([](ServePosition& p) { p.seat = 7; }); }, "seat: 7 is not a seat"},
+    {"SeatSevenAlone", [] { return std::string("{\"seat\":7}"); }, "seat: 7 is not a seat"},
     {"NotTheSeatsTurn", [] { return cardRequest([](ServePosition& p) { p.seat = 1; }); },
      "seat: 1, but seat 0 is to play"},
     {"FollowsWithASuitItShowedVoidIn", [] { return cardRequest([](ServePosition& p) { p.trick->cards[2] = "6C"; }); },
@@ -184,6 +186,14 @@ TEST(ServeHostile, GoodFixturesAreAnsweredAsTheGameChose) {
   ASSERT_TRUE(server.started());
   EXPECT_EQ(server.ask(leftBidsInSeedOne().json()).rfind("{\"id\":41,\"bid\":1,\"reason\":", 0), 0u);
   EXPECT_EQ(server.ask(leftEndsTrickThreeInSeedOne().json()).rfind(kGoodAnswer, 0), 0u);
+  // Card names in lower case and with T for ten read the same.
+  ServePosition spelt = leftEndsTrickThreeInSeedOne();
+  for (std::string& c : spelt.hand) {
+    for (char& x : c) x = static_cast<char>(std::tolower(static_cast<unsigned char>(x)));
+    if (c == "10h") c = "th";
+  }
+  spelt.trick->cards = {"7d", "8d", "Td"};
+  EXPECT_EQ(server.ask(spelt.json()).rfind(kGoodAnswer, 0), 0u) << spelt.json();
 }
 
 // A 10 MB line is skipped in chunks as it arrives: the server's peak memory stays that of one that never

@@ -142,6 +142,8 @@ DecisionRequest readRequest(const cJSON* root) {
       if (!cJSON_IsNumber(f) && !cJSON_IsString(f)) fail("id", "not a number or a string");
     } else if (key == "seat") {
       r.seat = readInt(f, key);
+      // Named at once: without a real seat nothing else in the request can be judged.
+      if (auto e = DecisionRequest::checkSeat(key, r.seat)) throw FieldFault{*e};
       hasSeat = true;
     } else if (key == "decision") {
       const std::string kind = cJSON_IsString(f) && f->valuestring != nullptr ? f->valuestring : "";

@@ -66,7 +66,7 @@ std::optional<RequestError> place(RoundFacts& facts, int card, const std::string
 // are broken shows the leader has nothing else.
 std::optional<RequestError> walkTrick(RoundFacts& facts, const TrickPlay& trick, const std::string& field,
                                       bool finished) {
-  if (!isSeat(trick.leader)) return fault(field + ".leader", std::to_string(trick.leader) + " is not a seat (0 to 3)");
+  if (auto e = DecisionRequest::checkSeat(field + ".leader", trick.leader)) return e;
   if (trick.leader != facts.leader)
     return fault(field + ".leader",
                  std::to_string(trick.leader) + ", but seat " + std::to_string(facts.leader) + " leads this trick");
@@ -194,10 +194,10 @@ std::string suitList(unsigned bits) {
 // The whole check, leaving what it learnt in facts and the other seats' suit counts in deal.
 std::optional<RequestError> analyse(const DecisionRequest& r, RoundFacts& facts, UnseenDeal& deal) {
   const bool card = r.decision == DecisionKind::Card;
-  if (!isSeat(r.seat)) return fault("seat", std::to_string(r.seat) + " is not a seat (0 to 3)");
+  if (auto e = DecisionRequest::checkSeat("seat", r.seat)) return e;
   if (r.difficulty < 0 || r.difficulty > 2)
     return fault("difficulty", std::to_string(r.difficulty) + " is not 0, 1 or 2");
-  if (!isSeat(r.opener)) return fault("opener", std::to_string(r.opener) + " is not a seat (0 to 3)");
+  if (auto e = DecisionRequest::checkSeat("opener", r.opener)) return e;
   for (int p = 0; p < kSeats; ++p)
     if (r.bids[p] < -1 || r.bids[p] > kMaxBid)
       return fault(indexed("bids", p), std::to_string(r.bids[p]) + " is not a bid (0 to 13, or none yet)");
@@ -312,6 +312,11 @@ CardState cardState(int orderId, CardPositions position) {
 }
 
 }  // namespace
+
+std::optional<RequestError> DecisionRequest::checkSeat(const std::string& field, int value) {
+  if (isSeat(value)) return std::nullopt;
+  return fault(field, std::to_string(value) + " is not a seat (0 to 3)");
+}
 
 std::optional<RequestError> DecisionRequest::check() const {
   RoundFacts facts;

@@ -51,6 +51,9 @@ struct DecisionRequest {
   std::optional<std::array<int, kSeats>> taken;         // tricks won; when given it must match played
   std::optional<bool> spadesBroken;                     // when given it must match the cards played
 
+  // The fault of a seat number outside 0..3 given in the field, so a reader can report it before the rest.
+  static std::optional<RequestError> checkSeat(const std::string& field, int value);
+
   // The first fault found, in the order the fields are listed above; nothing for a decidable position.
   std::optional<RequestError> check() const;
   // Replaces GameRules::gstate and GameRules::difficulty with a state of this position: the other seats get
