@@ -103,6 +103,11 @@ const HostileCase kHostileCases[] = {
      "spades_broken: true, but no spade has been played"},
     {"TrickLedByTheWrongSeat", [] { return cardRequest([](ServePosition& p) { p.trick->leader = 2; }); },
      "trick.leader: 2, but seat 1 leads this trick"},
+    {"TrickLedBySeatNine", [] { return cardRequest([](ServePosition& p) { p.trick->leader = 9; }); },
+     "trick.leader: 9 is not a seat"},
+    {"TrickBeingPlayedOfFourCards",
+     [] { return cardRequest([](ServePosition& p) { p.trick->cards.push_back("AD"); }); },
+     "trick.cards: 4 cards, the trick being played has at most 3"},
     {"FirstTrickNotLedByTheOpener", [] { return cardRequest([](ServePosition& p) { p.opener = 2; }); },
      "played[0].leader: 3, but seat 2 leads this trick"},
     {"PlayedTrickOfThreeCards", [] { return cardRequest([](ServePosition& p) { p.played[0].cards.pop_back(); }); },
@@ -123,6 +128,11 @@ const HostileCase kHostileCases[] = {
             p.suits = {std::nullopt, "CHS", "CHS", "HS"};
           }); },
      "suits: 5 unseen cards of diamonds, but no other seat holds diamonds"},
+    {"HeartsNobodyHolds",
+     [] { return cardRequest([](ServePosition& p) {
+            p.suits = {std::nullopt, "DCS", "DCS", "DS"};
+          }); },
+     "suits: 7 unseen cards of hearts, but no other seat holds hearts"},
     {"SuitsThatCannotFillTheHands",
      [] { return cardRequest([](ServePosition& p) {
             p.suits = {std::nullopt, "CS", "S", "DHS"};
