@@ -1,5 +1,5 @@
 // spades-sim --serve asked, through a pipe and one line at a time, for every decision of self-played games
-// as the deciding seat saw it: each answer must be the choice the game made.
+// as the deciding seat saw it: each answer must be the choice the game made, for the reason the game gives.
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ TEST(ServeSelfPlay, AnswersEveryDecisionOfFiftyGamesAsTheGameChose) {
   for (unsigned seed = 1; seed <= 50 && mismatches < 5; ++seed) {
     const int difficulty = static_cast<int>(seed % 3);
     std::string transcript;
-    const SelfPlaySummary game = SelfPlay::playGame(seed, difficulty, &transcript);
+    const SelfPlaySummary game = SelfPlay::playGame(seed, difficulty, &transcript, {}, SelfPlay::Reasons::Shown);
     ASSERT_TRUE(game.finished) << seed;
     // Four bids and 52 cards a round, whoever holds the bottom seat.
     expected += 56LL * game.rounds;
@@ -47,7 +47,7 @@ TEST(ServeSelfPlay, AnswersEveryDecisionOfFiftyGamesAsTheGameChose) {
       const auto known = reasonFromKey(reason);
       const bool ok = stringField(answer.get(), "id") == std::to_string(d.position.id) && choice == d.choice &&
                       known.has_value() && isBidReason(*known) == bid && sentence == reasonSentence(*known) &&
-                      (d.reason.empty() || reason == d.reason);
+                      reason == d.reason;
       if (!ok) {
         ++mismatches;
         ADD_FAILURE() << "seed " << seed << ": the game chose " << d.choice << " (" << d.reason << ")\n"

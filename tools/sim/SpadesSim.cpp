@@ -2,9 +2,13 @@
 // Exit codes: 0 success, 1 a game did not end, 2 bad arguments.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ServeProtocol.h"
 #include "game/rules/SelfPlay.h"
@@ -24,22 +28,75 @@ std::string summaryLine(const SelfPlaySummary& s) {
          (s.finished ? "" : " unfinished") + "\n";
 }
 
-// A fixed set of games on this thread: the same seeds at every difficulty, no text produced.
-int runBench() {
-  constexpr unsigned kSeeds = 1000;
-  long long games = 0, decisions = 0;
+// Runs work(i) for every i in [0, count) on `jobs` threads, the calling thread one of them. The rules keep
+// their game per thread, so every game is played whole on one thread.
+template <class Work>
+void onThreads(int count, int jobs, const Work& work) {
+  if (jobs <= 1 || count <= 1) {
+    for (int i = 0; i < count; ++i) work(i);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto loop = [&] {
+    for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+         i = next.fetch_add(1, std::memory_order_relaxed))
+      work(i);
+  };
+  std::vector<std::jthread> helpers;
+  for (int t = 1; t < std::min(jobs, count); ++t) helpers.emplace_back(loop);
+  loop();
+}
+
+struct BenchFigures {
+  double gamesPerSecond = 0;
+  double decisionsPerSecond = 0;
   bool allFinished = true;
+};
+
+// A fixed set of games, the same seeds at every difficulty, on `jobs` threads; no text produced.
+BenchFigures bench(int jobs) {
+  constexpr int kSeeds = 1000;
+  constexpr int kDifficulties = 3;
+  constexpr int kGames = kSeeds * kDifficulties;
+  std::atomic<long long> decisions{0};
+  std::atomic<bool> allFinished{true};
   const auto start = std::chrono::steady_clock::now();
-  for (int difficulty = 0; difficulty <= 2; ++difficulty)
-    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-      const SelfPlaySummary s = SelfPlay::playGame(seed, difficulty, nullptr);
-      ++games;
-      decisions += s.decisions;
-      allFinished = allFinished && s.finished;
+  // Games are handed out in blocks so that the threads rarely meet at the counter.
+  constexpr int kBlock = 25;
+  onThreads(kGames / kBlock, jobs, [&](int block) {
+    long long made = 0;
+    bool finished = true;
+    for (int i = block * kBlock; i < (block + 1) * kBlock; ++i) {
+      const SelfPlaySummary s = SelfPlay::playGame(static_cast<unsigned>(i % kSeeds) + 1, i / kSeeds, nullptr);
+      made += s.decisions;
+      finished = finished && s.finished;
     }
+    decisions.fetch_add(made, std::memory_order_relaxed);
+    if (!finished) allFinished.store(false, std::memory_order_relaxed);
+  });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("games_per_second=%.0f\n", games / seconds);
-  std::printf("decisions_per_second=%.0f\n", decisions / seconds);
+  return {kGames / seconds, static_cast<double>(decisions.load()) / seconds, allFinished.load()};
+}
+
+int runBench(int jobs, bool scaling) {
+  if (!scaling) {
+    const BenchFigures f = bench(jobs);
+    if (jobs > 1) std::printf("jobs=%d\n", jobs);
+    std::printf("games_per_second=%.0f\n", f.gamesPerSecond);
+    std::printf("decisions_per_second=%.0f\n", f.decisionsPerSecond);
+    return f.allFinished ? 0 : kExitUnfinished;
+  }
+  // Every thread count up to the machine's, each against the single thread's rate.
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  bool allFinished = true;
+  double single = 0;
+  for (int n = 1; n <= cores; ++n) {
+    const BenchFigures f = bench(n);
+    if (n == 1) single = f.gamesPerSecond;
+    std::printf("jobs=%d games_per_second=%.0f speedup=%.2f\n", n, f.gamesPerSecond, f.gamesPerSecond / single);
+    std::fflush(stdout);
+    allFinished = allFinished && f.allFinished;
+  }
   return allFinished ? 0 : kExitUnfinished;
 }
 
@@ -52,7 +109,10 @@ int main(int argc, char** argv) {
   int games = 0;
   unsigned seedStart = 1;
   bool summary = false;
+  bool explain = false;
   bool bench = false;
+  bool scaling = false;
+  int jobs = 1;
   bool serve = false;
 
   auto* seedOpt = app.add_option("--seed", seed, "seed of the one game to play")->check(CLI::NonNegativeNumber);
@@ -61,20 +121,32 @@ int main(int argc, char** argv) {
       app.add_option("--games", games, "number of games, seeds from --seed-start")->check(CLI::PositiveNumber);
   auto* seedStartOpt = app.add_option("--seed-start", seedStart, "first seed of --games")->needs(gamesOpt);
   auto* summaryOpt = app.add_flag("--summary", summary, "one line per game instead of the transcript");
+  auto* explainOpt =
+      app.add_flag("--explain", explain, "end each bids and trick line with the rule behind every decision (why=)");
   auto* benchOpt = app.add_flag("--bench", bench, "play a fixed set of seeds and print throughput");
-  auto* serveOpt = app.add_flag("--serve", serve, "answer JSON decision requests, one per line, on stdin and stdout");
+  auto* scalingOpt = app.add_flag("--scaling", scaling,
+                                  "with --bench: the throughput for every thread count up to "
+                                  "the machine's cores");
+  auto* jobsOpt = app.add_option("--jobs", jobs, "threads playing games; the output stays in seed order")
+                      ->check(CLI::Range(1, 256));
   seedOpt->excludes(gamesOpt);
+  explainOpt->excludes(summaryOpt);
+  scalingOpt->needs(benchOpt)->excludes(jobsOpt);
+  auto* serveOpt = app.add_flag("--serve", serve, "answer JSON decision requests, one per line, on stdin and stdout");
   serveOpt->excludes(seedOpt)
       ->excludes(difficultyOpt)
       ->excludes(gamesOpt)
       ->excludes(seedStartOpt)
       ->excludes(summaryOpt)
-      ->excludes(benchOpt);
+      ->excludes(benchOpt)
+      ->excludes(explainOpt)
+      ->excludes(jobsOpt);
   benchOpt->excludes(seedOpt)
       ->excludes(difficultyOpt)
       ->excludes(gamesOpt)
       ->excludes(seedStartOpt)
-      ->excludes(summaryOpt);
+      ->excludes(summaryOpt)
+      ->excludes(explainOpt);
 
   // CLI11 reports through exceptions; every parse failure becomes the usage message and exit code 2.
   try {
@@ -87,21 +159,33 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  if (bench) return runBench();
+  if (bench) return runBench(jobs, scaling);
   if (serve) return ServeProtocol::run(STDIN_FILENO, stdout);
 
   const unsigned first = games > 0 ? seedStart : seed;
   const int count = games > 0 ? games : 1;
+  const SelfPlay::Reasons reasons = explain ? SelfPlay::Reasons::Shown : SelfPlay::Reasons::Hidden;
   bool allFinished = true;
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    text.clear();
-    if (!summary && i > 0) text += '\n';
-    const SelfPlaySummary s =
-        SelfPlay::playGame(first + static_cast<unsigned>(i), difficulty, summary ? nullptr : &text);
-    if (summary) text += summaryLine(s);
-    write(text);
-    allFinished = allFinished && s.finished;
+  // Games are played a batch at a time and written in seed order, so the text never depends on the threads.
+  const int batch = jobs > 1 ? 64 * jobs : 1;
+  std::vector<std::string> texts(static_cast<size_t>(batch));
+  std::vector<char> finished(static_cast<size_t>(batch));
+  for (int base = 0; base < count; base += batch) {
+    const int n = std::min(batch, count - base);
+    onThreads(n, jobs, [&](int k) {
+      const int i = base + k;
+      std::string& text = texts[static_cast<size_t>(k)];
+      text.clear();
+      if (!summary && i > 0) text += '\n';
+      const SelfPlaySummary s =
+          SelfPlay::playGame(first + static_cast<unsigned>(i), difficulty, summary ? nullptr : &text, {}, reasons);
+      if (summary) text += summaryLine(s);
+      finished[static_cast<size_t>(k)] = s.finished;
+    });
+    for (int k = 0; k < n; ++k) {
+      write(texts[static_cast<size_t>(k)]);
+      allFinished = allFinished && finished[static_cast<size_t>(k)] != 0;
+    }
   }
   std::fflush(stdout);
   return allFinished ? 0 : kExitUnfinished;

@@ -128,10 +128,11 @@ class GameRules {
   static int getScoreWe();
   static int getScoreThem();
 
-  // The game in progress; "a game exists" means gstate.exist.
-  static GameState gstate;
+  // The game in progress; "a game exists" means gstate.exist. Per thread, so that self-play games run side
+  // by side; the app plays on one thread and sees a single game.
+  static thread_local GameState gstate;
   // The table's difficulty (0..2); 2 makes the left and right seats play smart.
-  static int difficulty;
+  static thread_local int difficulty;
   // The live table's hooks, or null.
-  static TableEvents* tableEvents;
+  static thread_local TableEvents* tableEvents;
 };

@@ -9,9 +9,9 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 
-GameState GameRules::gstate;
-int GameRules::difficulty = 0;
-TableEvents* GameRules::tableEvents = nullptr;
+thread_local GameState GameRules::gstate;
+thread_local int GameRules::difficulty = 0;
+thread_local TableEvents* GameRules::tableEvents = nullptr;
 
 namespace {
 

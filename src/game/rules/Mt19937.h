@@ -12,6 +12,7 @@ class Mt19937 {
   // rnd() modulo n, in 0..n-1 for n > 0; 0 for n <= 0.
   static int rand(int n);
 
-  static std::array<uint32_t, 624> mt;
-  static int k;
+  // Per thread, like the rules' game, so that each self-play thread deals its own games.
+  static thread_local std::array<uint32_t, 624> mt;
+  static thread_local int k;
 };

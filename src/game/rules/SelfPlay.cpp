@@ -28,21 +28,26 @@ CardPositions awayPosition(PlayerType winner) {
 
 // Bidding as the table runs it: the seats from the opener up to the human, the human (here the
 // computer bid for the bottom seat), then every seat still without a bid in seat order.
-void playBidding(SelfPlaySummary& summary, const SelfPlay::SaveMoment& atSave) {
+// With why, each bidding seat's reason is set there.
+void playBidding(SelfPlaySummary& summary, const SelfPlay::SaveMoment& atSave, SeatReasons* why) {
   GameState& g = R::gstate;
-  summary.decisions += R::bidSeatsBeforeHuman();
+  summary.decisions += R::bidSeatsBeforeHuman(why);
   g.players[PLAYER_BOTTOM].bid = 0;
   g.step = 1;
   reportSave(atSave);
-  R::thinkPlayerBid(PLAYER_BOTTOM);
+  DecisionReason bottom{};
+  R::thinkPlayerBid(PLAYER_BOTTOM, why != nullptr ? &bottom : nullptr);
+  if (why != nullptr) why->set(PLAYER_BOTTOM, bottom);
   ++summary.decisions;
-  summary.decisions += R::bidSeatsAfterHuman();
+  summary.decisions += R::bidSeatsAfterHuman(why);
   g.step = 4;
   reportSave(atSave);
 }
 
-// The tricks of one round, advance by advance; false when the flow stalls (a damaged state).
-bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPlay::SaveMoment& atSave) {
+// The tricks of one round, advance by advance; false when the flow stalls (a damaged state). With why, the
+// trick lines carry each seat's reason.
+bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPlay::SaveMoment& atSave,
+                SeatReasons* why) {
   GameState& g = R::gstate;
   // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
   for (int guard = 0; g.step == 4; ++guard) {
@@ -56,7 +61,8 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
       R::memoryHistory(w);
       // A trick with a seat that had no card is not recorded, and the table plays on without its page.
       if (transcript != nullptr && g.history.size() == pages + 1)
-        Transcript::appendTrick(*transcript, static_cast<int>(g.history.size()), leader, g.history.back());
+        Transcript::appendTrick(*transcript, static_cast<int>(g.history.size()), leader, g.history.back(), why);
+      if (why != nullptr) why->clear();
       R::increasePlayerTricks(w);
       R::removeSweptCards();
       R::thinkPlayerTurnReload(w);
@@ -72,12 +78,19 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
         if (p.hand.empty()) return false;
         if (p.hand.size() == 1) {
           p.card_id = 0;  // the human's last card goes without a touch
+          if (why != nullptr) why->set(s, DecisionReason::Forced);
           continue;
         }
       }
       // A computer seat without cards passes the turn on.
       if (!p.hand.empty()) ++summary.decisions;
-      R::thinkPlayerCard(s);
+      if (why == nullptr) {
+        R::thinkPlayerCard(s);
+      } else {
+        DecisionReason card{};
+        R::thinkPlayerCard(s, &card);
+        if (!p.hand.empty()) why->set(s, card);
+      }
       continue;
     }
     down->position = R::getPositionCard(s);
@@ -88,18 +101,22 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
 
 // Rounds from the step the game is in: bidding (steps 0 to 3), play (4), the results (5), then the next
 // round, until the game is over or maxRounds rounds have been counted.
-void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript, const SelfPlay::SaveMoment& atSave) {
+void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript, const SelfPlay::SaveMoment& atSave,
+                SelfPlay::Reasons reasons) {
   GameState& g = R::gstate;
+  SeatReasons seatReasons;
+  SeatReasons* why = transcript != nullptr && reasons == SelfPlay::Reasons::Shown ? &seatReasons : nullptr;
   while (summary.rounds < maxRounds) {
     if (g.step >= 0 && g.step <= 3) {
       if (transcript != nullptr) {
         Transcript::appendRound(*transcript);
         Transcript::appendHands(*transcript);
       }
-      playBidding(summary, atSave);
-      if (transcript != nullptr) Transcript::appendBids(*transcript);
+      playBidding(summary, atSave, why);
+      if (transcript != nullptr) Transcript::appendBids(*transcript, why);
+      if (why != nullptr) why->clear();
     }
-    if (g.step == 4 && !playTricks(summary, transcript, atSave)) break;
+    if (g.step == 4 && !playTricks(summary, transcript, atSave, why)) break;
     if (g.step != 5) break;
     reportSave(atSave);
 
@@ -126,7 +143,8 @@ void playRounds(SelfPlaySummary& summary, int maxRounds, std::string* transcript
 
 }  // namespace
 
-SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript, const SaveMoment& atSave) {
+SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* transcript, const SaveMoment& atSave,
+                                   Reasons reasons) {
   SelfPlaySummary summary;
   summary.seed = seed;
   summary.difficulty = difficulty;
@@ -137,15 +155,15 @@ SelfPlaySummary SelfPlay::playGame(unsigned seed, int difficulty, std::string* t
   R::initPlayers();
   R::gstate.exist = true;
   if (transcript != nullptr) Transcript::appendGame(*transcript, seed, difficulty);
-  playRounds(summary, kMaxRounds, transcript, atSave);
+  playRounds(summary, kMaxRounds, transcript, atSave, reasons);
   return summary;
 }
 
-SelfPlaySummary SelfPlay::continueGame(int difficulty, int maxRounds, std::string* transcript,
-                                       const SaveMoment& atSave) {
+SelfPlaySummary SelfPlay::continueGame(int difficulty, int maxRounds, std::string* transcript, const SaveMoment& atSave,
+                                       Reasons reasons) {
   SelfPlaySummary summary;
   summary.difficulty = difficulty;
   R::difficulty = difficulty;
-  playRounds(summary, maxRounds, transcript, atSave);
+  playRounds(summary, maxRounds, transcript, atSave, reasons);
   return summary;
 }

@@ -71,14 +71,28 @@ void Transcript::appendHands(std::string& out) {
   }
 }
 
-void Transcript::appendBids(std::string& out) {
+void Transcript::appendBids(std::string& out, const SeatReasons* why) {
   out += "bids";
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p)
     appendField(out, seatName(PlayerType(p)), GameRules::gstate.players[p].bid);
+  if (why != nullptr) appendReasons(out, *why);
   out += '\n';
 }
 
-void Transcript::appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick) {
+void Transcript::appendReasons(std::string& out, const SeatReasons& why) {
+  const char* separator = " why=";
+  for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
+    if (!why.known[p]) continue;
+    out += separator;
+    out += seatName(PlayerType(p));
+    out += ':';
+    out += reasonKey(why.why[p]);
+    separator = ",";
+  }
+}
+
+void Transcript::appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick,
+                             const SeatReasons* why) {
   out += "trick ";
   appendInt(out, number);
   out += " leader=";
@@ -91,6 +105,7 @@ void Transcript::appendTrick(std::string& out, int number, PlayerType leader, co
   }
   out += " winner=";
   out += seatName(PlayerType(trick.trick_player));
+  if (why != nullptr) appendReasons(out, *why);
   out += '\n';
 }
 

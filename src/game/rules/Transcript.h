@@ -3,6 +3,7 @@
 // rules-only simulator and the app's robot player so that their transcripts can be compared.
 #include <string>
 
+#include "game/rules/DecisionReason.h"
 #include "game/rules/GameResult.h"
 #include "game/rules/GameState.h"
 
@@ -19,8 +20,13 @@ class Transcript {
   static void appendGame(std::string& out, unsigned seed, int difficulty);
   static void appendRound(std::string& out);
   static void appendHands(std::string& out);
-  static void appendBids(std::string& out);
-  static void appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick);
+  // With why, the line ends with " why=left:<key>,top:<key>,..." for the seats whose reason is known (no
+  // field when none is).
+  static void appendBids(std::string& out, const SeatReasons* why = nullptr);
+  static void appendTrick(std::string& out, int number, PlayerType leader, const HistoryState& trick,
+                          const SeatReasons* why = nullptr);
+  // The why field alone, as above.
+  static void appendReasons(std::string& out, const SeatReasons& why);
   static void appendResult(std::string& out, GameSide side, const GameResult& result);
   static void appendEnd(std::string& out);
   // The same for the given totals, once the game's record is gone.

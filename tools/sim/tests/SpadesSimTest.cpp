@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -29,7 +30,8 @@ std::string run(const std::string& args, int& status) {
 
 TEST(SpadesSim, BadArgumentsExitWithTwoAndUsage) {
   for (const char* args : {"--bogus", "--seed", "--seed x", "--difficulty 3", "--difficulty -1", "--games 0",
-                           "--seed-start 5", "--seed 1 --games 2", "--bench --seed 3", "extra"}) {
+                           "--seed-start 5", "--seed 1 --games 2", "--bench --seed 3", "extra", "--explain --summary",
+                           "--bench --explain", "--jobs 0", "--jobs x", "--scaling", "--bench --scaling --jobs 2"}) {
     int status = 0;
     const std::string out = run(args, status);
     EXPECT_EQ(status, 2) << args;
@@ -69,6 +71,71 @@ TEST(SpadesSim, SummaryPrintsOneLinePerGame) {
                 " winner=" + (s.scoreWe > s.scoreThem ? "we" : "them") + "\n";
   }
   EXPECT_EQ(out, expected);
+}
+
+// Each line with its trailing " why=..." field removed.
+std::string withoutReasons(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (const auto why = line.find(" why="); why != std::string::npos) line.erase(why);
+    out += line;
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
+TEST(SpadesSim, ExplainedTranscriptWithoutReasonsIsThePlainOne) {
+  for (int difficulty = 0; difficulty <= 2; ++difficulty) {
+    SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+    const std::string args = "--games 100 --seed-start " + std::to_string(1 + 100 * difficulty) + " --difficulty " +
+                             std::to_string(difficulty);
+    int plainStatus = 0, explainedStatus = 0;
+    const std::string plain = run(args, plainStatus);
+    const std::string explained = run(args + " --explain", explainedStatus);
+    EXPECT_EQ(plainStatus, 0);
+    EXPECT_EQ(explainedStatus, 0);
+    ASSERT_NE(explained, plain);
+    size_t fields = 0;
+    for (size_t at = explained.find(" why="); at != std::string::npos; at = explained.find(" why=", at + 1)) ++fields;
+    size_t reasonLines = 0;
+    for (size_t at = plain.find("\nbids "); at != std::string::npos; at = plain.find("\nbids ", at + 1)) ++reasonLines;
+    for (size_t at = plain.find("\ntrick "); at != std::string::npos; at = plain.find("\ntrick ", at + 1))
+      ++reasonLines;
+    EXPECT_EQ(fields, reasonLines);
+    EXPECT_EQ(withoutReasons(explained), plain);
+  }
+}
+
+TEST(SpadesSim, ThreadsKeepTheSingleThreadOutput) {
+  for (const char* args :
+       {"--games 300 --seed-start 40 --difficulty 2", "--games 300 --summary --difficulty 1", "--games 50 --explain"}) {
+    SCOPED_TRACE(args);
+    int one = 0, four = 0;
+    const std::string single = run(std::string(args) + " --jobs 1", one);
+    const std::string threaded = run(std::string(args) + " --jobs 4", four);
+    EXPECT_EQ(one, 0);
+    EXPECT_EQ(four, 0);
+    EXPECT_GT(single.size(), 1000u);
+    // Compared as a whole but reported by the first difference: the texts run to megabytes.
+    const auto diff = std::mismatch(single.begin(), single.end(), threaded.begin(), threaded.end());
+    EXPECT_TRUE(diff.first == single.end() && diff.second == threaded.end())
+        << "sizes " << single.size() << " and " << threaded.size() << ", first difference at byte "
+        << (diff.first - single.begin()) << ": "
+        << threaded.substr(static_cast<size_t>(diff.second - threaded.begin()), 200);
+  }
+}
+
+TEST(SpadesSim, BenchOnThreadsNamesTheThreadCount) {
+  int status = 0;
+  const std::string out = run("--bench --jobs 2", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.rfind("jobs=2\ngames_per_second=", 0), 0u) << out;
+  EXPECT_NE(out.find("\ndecisions_per_second="), std::string::npos) << out;
 }
 
 }  // namespace
