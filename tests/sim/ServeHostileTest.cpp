@@ -148,6 +148,15 @@ const HostileCase kHostileCases[] = {
     {"DecisionUnknown", [] { return cardRequest([](ServePosition& p) { p.decision = "pass"; }); }, "decision: not "},
     {"UnknownField", [] { return withOpening("{\"colour\":\"red\","); }, "colour: unknown field"},
     {"SeatNotAnInteger", [] { return withOpening("{\"seat\":0.5,"); }, "seat: not an integer"},
+    {"SeatAString", [] { return withOpening("{\"seat\":\"0\","); }, "seat: not an integer"},
+    {"TrickWithAnUnknownField",
+     [] {
+       std::string line = leftEndsTrickThreeInSeedOne().json();
+       return line.replace(line.find("\"trick\":{") + 9, 0, "\"colour\":1,");
+     },
+     "trick.colour: unknown field"},
+    {"SuitsNotAnArray", [] { return withOpening("{\"suits\":\"DCHS\","); }, "suits: not an array"},
+    {"TakenWithANull", [] { return withOpening("{\"taken\":[0,null,0,0],"); }, "taken[1]: not an integer"},
     {"SeatHuge", [] { return withOpening("{\"seat\":1e300,"); }, "seat: not an integer"},
     {"FieldTwice", [] { return withOpening("{\"seat\":1,"); }, "seat: given twice"},
     {"IdAnObject", [] { return withOpening("{\"id\":{\"a\":1},"); }, "id: not a number or a string"},

@@ -31,7 +31,6 @@ ServeLineReader::Status ServeLineReader::next(std::string& line) {
     if (!tooLong && line.size() + size > limit_) {
       tooLong = true;
       line.clear();
-      line.shrink_to_fit();
     }
     if (!tooLong) line.append(from, size);
     begin_ += size;
