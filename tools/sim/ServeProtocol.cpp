@@ -31,13 +31,13 @@ std::string indexed(const std::string& name, int i) { return name + "[" + std::t
 
 // The cards' names as the transcript prints them ("10H", "QS"), by order id: one spelling for both.
 const std::array<std::string, kDeckSize>& cardNames() {
-  static const std::array<std::string, kDeckSize> names = [] {
+  static const std::array<std::string, kDeckSize> kNames = [] {
     std::array<std::string, kDeckSize> n;
     for (int id = 0; id < kDeckSize; ++id)
       Transcript::appendCard(n[id], CardState{nullptr, CardSuits(suitOfOrderId(id)), CardValues(valueOfOrderId(id))});
     return n;
   }();
-  return names;
+  return kNames;
 }
 
 // A suit's letter: the last letter of its cards' names.
