@@ -139,7 +139,7 @@ class UnseenDeal {
     }
     if (supply != demand) return false;
     int flow = 0;
-    for (int pushed; (pushed = augment()) > 0;) flow += pushed;
+    for (int pushed = augment(); pushed > 0; pushed = augment()) flow += pushed;
     if (flow != supply) return false;
     // What went back along a suit-to-seat edge is the flow on it.
     for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit)
