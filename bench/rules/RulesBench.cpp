@@ -90,6 +90,24 @@ void cardDecision(benchmark::State& state) {
 }
 BENCHMARK(cardDecision)->Name("CardDecision");
 
+// The same decisions with their reasons asked for, beside CardDecision to show what a reason costs.
+void cardDecisionWithReason(benchmark::State& state) {
+  std::vector<DecisionState> decisions = captureDecisions(1, 20);
+  size_t i = 0;
+  long long sink = 0;
+  for (auto _ : state) {
+    DecisionState& d = decisions[i];
+    std::swap(R::gstate, d.state);
+    DecisionReason why{};
+    sink += R::thinkPlayerCardInner(d.seat, d.legal, &why);
+    sink += static_cast<long long>(why);
+    std::swap(R::gstate, d.state);
+    if (++i == decisions.size()) i = 0;
+  }
+  benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(cardDecisionWithReason)->Name("CardDecisionWithReason");
+
 void computerBid(benchmark::State& state) {
   // Twenty deals; each iteration bids one seat of one deal, all seats and deals in turn.
   std::vector<GameState> deals;

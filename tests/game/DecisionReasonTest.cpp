@@ -56,6 +56,8 @@ struct BidReasonCase {
 const BidReasonCase kBidReasons[] = {
     {"NilHand", "2D 3D 9D 4C 6C 10C QC 2H 5H JH 3S 5S 8S", 13, 13, 13, 0, DecisionReason::BidNil},
     {"PointCount", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 3, 3, 3, 4, DecisionReason::BidPoints},
+    // 50 and three side queens without honours (30 + 10 + 10): the count alone makes the 1.
+    {"ExactlyAHundredPoints", "8H 9H QH 2C 3C 4C 5C QC 2D 3D 4D 5D QD", -1, -1, -1, 1, DecisionReason::BidPoints},
     {"UnderAHundredPoints", "8D 9D 10D 4C 6C 10C QC 2H 5H JH 3S 5S 7S", -1, -1, -1, 1, DecisionReason::BidMinimum},
     {"PartnersTwelve", "7D QD 4C 6C 7C KC AC 3H 5H KH JS QS AS", 12, -1, -1, 1, DecisionReason::BidPartnerCap},
     {"PartnersThirteenOverTheMinimum", "8D 9D 10D 4C 6C 10C QC 2H 5H JH 3S 5S 7S", 13, -1, -1, 0,

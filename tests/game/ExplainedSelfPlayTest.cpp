@@ -99,7 +99,18 @@ void checkGame(const std::string& text, std::set<DecisionReason>& seen) {
       ASSERT_GE(seat, 0) << line;
       round.hands[seat].assign(w.begin() + 2, w.end());
     } else if (w[0] == "bids") {
-      for (DecisionReason r : reasonsOf(line, true)) seen.insert(r);
+      const std::vector<DecisionReason> why = reasonsOf(line, true);
+      ASSERT_EQ(why.size(), static_cast<size_t>(kSeats)) << line;
+      ASSERT_EQ(w.size(), 6u) << line;  // bids, four seat=bid fields, why=
+      for (int s = 0; s < kSeats; ++s) {
+        const int bid = std::stoi(w[1 + s].substr(w[1 + s].find('=') + 1));
+        // A Nil is named only for a bid of 0, and the minimum only for a bid of 1.
+        EXPECT_EQ(why[s] == DecisionReason::BidNil, bid == 0 && why[s] != DecisionReason::BidPartnerCap) << line;
+        if (why[s] == DecisionReason::BidMinimum) {
+          EXPECT_EQ(bid, 1) << line;
+        }
+        seen.insert(why[s]);
+      }
     } else if (w[0] == "trick") {
       const std::vector<DecisionReason> why = reasonsOf(line, false);
       ASSERT_EQ(why.size(), static_cast<size_t>(kSeats)) << line;

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/rules/Cards.h"
 #include "game/rules/GameState.h"
 
@@ -70,6 +74,18 @@ inline uint64_t unplayedCards(const std::vector<int32_t>& out) {
   // Branch-free, in four independent chains: this loop is the longest path of a card decision, and
   // which flags are set is as unpredictable as the deal.
   uint64_t unplayed = 0;
+#if defined(__SSE2__)
+  // Four flags per compare, their zero tests gathered by one mask move: a quarter of the scalar steps.
+  if (out.size() >= kDeckSize) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < kDeckSize; i += 4) {
+      const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out.data() + i));
+      const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(flags, zero)));
+      unplayed |= static_cast<uint64_t>(bits) << i;
+    }
+    return unplayed;
+  }
+#endif
   if (out.size() >= kDeckSize) {
     uint64_t part[4] = {0, 0, 0, 0};
     for (int i = 0; i < kDeckSize; i += 4)
@@ -94,17 +110,14 @@ inline uint64_t cardsOf(const std::vector<CardState>& hand) {
   return cards;
 }
 
-// The suits a hand holds, bit s for suit s (1..4); records without a real suit add nothing. By table, with
-// every value that is no suit folded onto its last, empty entry: this runs over all four hands per decision.
+// The suits a hand holds, bit s for suit s (1..4); records without a real suit add nothing. Every value that
+// is no suit is folded onto bit 0 or 5 and masked off: this runs over all four hands per decision, and a
+// lookup table here was rebuilt on the stack each time, its loads waiting on the stores that built it.
 inline unsigned suitsOf(const std::vector<CardState>& hand) {
-  constexpr std::array<unsigned, SUIT_HEARTS + 2> kSuitBit = [] {
-    std::array<unsigned, SUIT_HEARTS + 2> bits{};
-    for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) bits[suit] = 1u << suit;
-    return bits;
-  }();
+  constexpr unsigned kRealSuits = ((1u << (SUIT_HEARTS + 1)) - 1) & ~1u;
   unsigned held = 0;
-  for (const CardState& c : hand) held |= kSuitBit[std::min(static_cast<unsigned>(c.suit), SUIT_HEARTS + 1u)];
-  return held;
+  for (const CardState& c : hand) held |= 1u << std::min(static_cast<unsigned>(c.suit), SUIT_HEARTS + 1u);
+  return held & kRealSuits;
 }
 
 }  // namespace cardmask

@@ -13,16 +13,19 @@ namespace {
 
 using namespace cardmask;
 
-// The facts every value function of one decision reads, taken once from GameRules::gstate.
+// The facts every value function of one decision reads, taken once from the game. The game is passed in
+// rather than read from GameRules::gstate at each use: a per-thread object with a destructor costs a call
+// on every access.
 struct DecisionFacts {
+  const GameState* state;
   uint64_t unplayed = 0;                 // out flag 0
   uint64_t own = 0;                      // the deciding seat's cards, its card on the table in this trick included
   std::array<unsigned, kSeats> suits{};  // bit k: the seat holds a card of suit k (a card on the table counts)
 
-  explicit DecisionFacts(int seat) : unplayed(unplayedCards(GameRules::gstate.out)) {
+  DecisionFacts(const GameState& g, int seat) : state(&g), unplayed(unplayedCards(g.out)) {
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
-    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(GameRules::gstate.players[p].hand);
-    if (isSeat(seat)) own = cardsOf(GameRules::gstate.players[seat].hand);
+    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(g.players[p].hand);
+    if (isSeat(seat)) own = cardsOf(g.players[seat].hand);
   }
 
   bool holds(int seat, int suit) const { return isSeat(seat) && isSuit(suit) && ((suits[seat] >> suit) & 1u) != 0; }
@@ -56,7 +59,7 @@ inline int controlValue(const DecisionFacts& facts, int s, int suit, int value) 
 // still out, so likely to take a trick later.
 int discardValue(const DecisionFacts& facts, int s, int idx) {
   if (!isSeat(s)) return 0;
-  const auto& hand = GameRules::gstate.players[s].hand;
+  const auto& hand = facts.state->players[s].hand;
   if (idx < 0 || idx >= static_cast<int>(hand.size())) return 0;
   const CardSuits suit = hand[idx].suit;
   if (!isSuit(suit)) return 0;
@@ -86,8 +89,8 @@ struct Choice {
   DecisionReason why;
 };
 
-int bidOrZero(PlayerType p) {
-  const int b = GameRules::gstate.players[p].bid;
+int bidOrZero(const GameState& g, PlayerType p) {
+  const int b = g.players[p].bid;
   return b == -1 ? 0 : b;
 }
 
@@ -95,7 +98,8 @@ int bidOrZero(PlayerType p) {
 // pick a card from them. Built on the stack per call, so a decision allocates nothing.
 class Decision {
  public:
-  Decision(PlayerType seat, const GameRules::CandidateList& candidates) : s(seat), cand(candidates), facts(seat) {
+  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates)
+      : s(seat), cand(candidates), g(state), facts(state, seat) {
     for (const CardStateThink& c : cand) ++cnt[c.suit];
     assess();
   }
@@ -109,14 +113,21 @@ class Decision {
   int value(const CardStateThink& c) const { return controlValue(facts, s, c.suit, c.value); }
   int discard(const CardStateThink& c) const { return discardValue(facts, s, c.index); }
 
+  // The seat's card on the table in this trick, as GameRules::getTableCard finds it.
+  const CardState* tableCard(int seat) const {
+    if (!isSeat(seat)) return nullptr;
+    const PlayerState& player = g.players[seat];
+    if (player.card_id < 0 || player.card_id >= static_cast<int>(player.hand.size())) return nullptr;
+    return &player.hand[player.card_id];
+  }
+
   void assess() {
-    const GameState& g = GameRules::gstate;
     p = GameRules::getOppositePlayer(s);
     nx = GameRules::getNextPlayer(s);
     pv = GameRules::getPrevPlayer(s);
     leading = g.turn_counter < 1;
-    leader = leading ? s : GameRules::getFirstPlayer();
-    const CardState* led = leading ? nullptr : GameRules::getTableCard(leader);
+    leader = leading ? s : GameRules::getFirstPlayer(g);
+    const CardState* led = leading ? nullptr : tableCard(leader);
     if (led == nullptr) {
       // A trick whose leading card cannot be found is played as a lead, as the legal list was.
       leading = true;
@@ -129,7 +140,7 @@ class Decision {
       bestValue = led->value;
       for (int j = 0; j < kSeats; ++j) {
         if (j == s) continue;
-        const CardState* c = GameRules::getTableCard(j);
+        const CardState* c = tableCard(j);
         if (c != nullptr && GameRules::cardIsBigger(c->suit, c->value, bestSuit, bestValue)) {
           bestSuit = c->suit;
           bestValue = c->value;
@@ -139,7 +150,7 @@ class Decision {
       bestScore = GameRules::getCardScore(CardSuits(bestSuit), CardValues(bestValue));
       ledSuit = led->suit;
       holdsLed = facts.holds(s, ledSuit);
-      partnerCard = GameRules::getTableCard(p);
+      partnerCard = tableCard(p);
       if (partnerCard != nullptr) partnerScore = GameRules::getCardScore(*partnerCard);
     }
 
@@ -264,7 +275,7 @@ class Decision {
 
   Choice safeLead() const {
     // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
-    const bool partnerBidNil = GameRules::gstate.players[p].bid == 0;
+    const bool partnerBidNil = g.players[p].bid == 0;
     for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
       if (cnt[t] > 0 && !facts.holds(p, t) && (partnerBidNil || facts.holds(pv, t) || !facts.holds(pv, SUIT_SPADES)))
         return lowestOf(t, partnerBidNil ? DecisionReason::LeadUnderPartnerNil : DecisionReason::LeadPartnerVoid);
@@ -344,7 +355,7 @@ class Decision {
   }
 
   Choice generalPlay() const {
-    const PlayerState& w = GameRules::gstate.players[winner];
+    const PlayerState& w = g.players[winner];
     if (winner == p || w.bid > 0 || w.tricks > 0) {
       if (!holdsLed) {
         if (!facts.holds(s, SUIT_SPADES)) return lowPlay(DecisionReason::VoidNoTrump);
@@ -443,6 +454,7 @@ class Decision {
   const PlayerType s;
   const GameRules::CandidateList& cand;
   std::array<int, kSuits + 1> cnt{};  // candidates by suit number
+  const GameState& g;
   const DecisionFacts facts;
 
   PlayerType p = PLAYER_LEFT, nx = PLAYER_LEFT, pv = PLAYER_LEFT, leader = PLAYER_LEFT, winner = PLAYER_LEFT;
@@ -484,9 +496,10 @@ int GameRules::thinkPlayerBid(PlayerType player) { return thinkPlayerBid(player,
 int GameRules::thinkPlayerBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
   const int b = computeBid(player, why);
-  gstate.players[player].bid = b;
+  PlayerState& seat = gstate.players[player];
+  seat.bid = b;
   // A Nil is kept off the label until the bidding is over.
-  const bool nil = isNilHand(gstate.players[player].hand);
+  const bool nil = isNilHand(seat.hand);
   if (player != PLAYER_BOTTOM && !nil && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
   return b;
 }
@@ -495,7 +508,8 @@ int GameRules::computeBid(PlayerType player) { return computeBid(player, nullptr
 
 int GameRules::computeBid(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return -1;
-  const auto& hand = gstate.players[player].hand;
+  const GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
   if (isNilHand(hand)) {
     if (why != nullptr) *why = DecisionReason::BidNil;
     return 0;
@@ -529,9 +543,9 @@ int GameRules::computeBid(PlayerType player, DecisionReason* why) {
 
   int b = points >= 100 ? points / 100 : 1;
   DecisionReason reason = points >= 100 ? DecisionReason::BidPoints : DecisionReason::BidMinimum;
-  const int partner = bidOrZero(getOppositePlayer(player));
-  const int next = bidOrZero(getNextPlayer(player));
-  const int prev = bidOrZero(getPrevPlayer(player));
+  const int partner = bidOrZero(g, getOppositePlayer(player));
+  const int next = bidOrZero(g, getNextPlayer(player));
+  const int prev = bidOrZero(g, getPrevPlayer(player));
   if (b > kHandSize - partner) {
     b = kHandSize - partner;
     reason = DecisionReason::BidPartnerCap;
@@ -587,7 +601,8 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
 
 int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why) {
   if (!isSeat(player)) return -1;
-  const auto& hand = gstate.players[player].hand;
+  const GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
   CandidateList cand;
   for (int idx : list) {
     if (idx < 0 || idx >= static_cast<int>(hand.size())) continue;
@@ -596,15 +611,16 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
     cand.push_back(CardStateThink{c.suit, c.value, idx, cardScore(c.suit, c.value), cardOrderId(c.suit, c.value)});
   }
   if (cand.empty()) return -1;
-  const Choice c = cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(player, cand).choose();
+  const Choice c =
+      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand).choose();
   if (why != nullptr) *why = c.why;
   return c.index;
 }
 
 int GameRules::getAIcardValue(PlayerType player, CardSuits suit, CardValues value) {
-  return controlValue(DecisionFacts(player), player, suit, value);
+  return controlValue(DecisionFacts(gstate, player), player, suit, value);
 }
 
 int GameRules::getAIcardValueToDiscard(PlayerType player, int idx) {
-  return discardValue(DecisionFacts(player), player, idx);
+  return discardValue(DecisionFacts(gstate, player), player, idx);
 }

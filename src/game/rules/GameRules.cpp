@@ -25,10 +25,10 @@ void requestThink() {
   if (GameRules::tableEvents != nullptr) GameRules::tableEvents->requestThink();
 }
 
-void markPlayed(const CardState& card) {
+void markPlayed(GameState& g, const CardState& card) {
   const int id = GameRules::getCardOrderId(card);
-  if (id >= 0 && id < static_cast<int>(GameRules::gstate.out.size())) GameRules::gstate.out[id] = 1;
-  if (card.suit == SUIT_SPADES) GameRules::gstate.can_spades = 1;
+  if (id >= 0 && id < static_cast<int>(g.out.size())) g.out[id] = 1;
+  if (card.suit == SUIT_SPADES) g.can_spades = 1;
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ void markPlayed(const CardState& card) {
 void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
   list.clear();
   if (!isSeat(player)) return;
-  const auto& hand = gstate.players[player].hand;
+  GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
   const int n = static_cast<int>(hand.size());
   // Collected in locals first: the list's count then stays in a register while the hand is walked.
   std::array<int, kHandSize> picked{};
@@ -48,7 +49,7 @@ void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
 
   // Branch-free selection: which cards match is unpredictable, a mispredicted branch per card is not.
   const int limit = n < kHandSize ? n : kHandSize;
-  const CardState* led = gstate.turn_counter != 0 ? getTableCard(getFirstPlayer()) : nullptr;
+  const CardState* led = g.turn_counter != 0 ? getTableCard(g, getFirstPlayer(g)) : nullptr;
   if (led != nullptr) {
     const CardSuits suit = led->suit;
     for (int i = 0; i < limit; ++i) {
@@ -56,7 +57,7 @@ void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
       count += followsSuit(hand[i], suit);
     }
   } else {
-    const bool spadesOpen = gstate.can_spades == 1;
+    const bool spadesOpen = g.can_spades == 1;
     for (int i = 0; i < limit; ++i) {
       picked[count] = i;
       count += mayLead(hand[i], spadesOpen);
@@ -70,13 +71,14 @@ void GameRules::thinkPlayerCard(PlayerType player) { thinkPlayerCard(player, nul
 
 void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) {
   if (!isSeat(player)) return;
-  PlayerState& p = gstate.players[player];
+  GameState& g = gstate;
+  PlayerState& p = g.players[player];
   if (p.hand.empty()) {
     thinkPlayerTurnNext();
     return;
   }
   p.card_id = chooseCard(player, why);
-  markPlayed(p.hand[p.card_id]);
+  markPlayed(g, p.hand[p.card_id]);
   requestThink();
 }
 
@@ -106,28 +108,31 @@ int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
 int GameRules::pushCard(engine::Node* node) {
   const int i = getCardId(node, PLAYER_BOTTOM);
   if (i < 0) return -1;
-  PlayerState& p = gstate.players[PLAYER_BOTTOM];
-  markPlayed(p.hand[i]);
+  GameState& g = gstate;
+  PlayerState& p = g.players[PLAYER_BOTTOM];
+  markPlayed(g, p.hand[i]);
   p.card_id = i;
   requestThink();
   return getCardOrderId(p.hand[i]);
 }
 
 void GameRules::thinkPlayerTurnNext() {
-  gstate.turn_counter += 1;
-  if (gstate.turn_counter < kSeats) gstate.turn = getNextPlayer(gstate.turn);
+  GameState& g = gstate;
+  g.turn_counter += 1;
+  if (g.turn_counter < kSeats) g.turn = getNextPlayer(g.turn);
   requestThink();
 }
 
 PlayerType GameRules::thinkTrickPlayer() {
-  PlayerType w = getFirstPlayer();
-  const CardState* led = getTableCard(w);
+  GameState& g = gstate;
+  PlayerType w = getFirstPlayer(g);
+  const CardState* led = getTableCard(g, w);
   if (led == nullptr) return w;
   int best = getCardScore(*led);
   const CardSuits ledSuit = led->suit;
   for (int i = 0; i < kSeats; ++i) {
     if (i == w) continue;
-    const CardState* c = getTableCard(i);
+    const CardState* c = getTableCard(g, i);
     if (c == nullptr) continue;
     const int x = getCardScore(*c);
     if (x > best && (c->suit == SUIT_SPADES || c->suit == ledSuit)) {
@@ -144,15 +149,16 @@ void GameRules::increasePlayerTricks(PlayerType player) {
 
 void GameRules::memoryHistory(PlayerType winner) {
   if (!isSeat(winner)) return;
+  GameState& g = gstate;
   HistoryState page;
   for (int i = 0; i < kSeats; ++i) {
-    const CardState* c = getTableCard(i);
+    const CardState* c = getTableCard(g, i);
     if (c == nullptr) return;
     page.cards[i] = CardState{nullptr, c->suit, c->value, CARD_POS_HAND, false};
   }
   page.trick_player = winner;
-  if (gstate.history.capacity() < kHandSize) gstate.history.reserve(kHandSize);
-  gstate.history.push_back(page);
+  if (g.history.capacity() < kHandSize) g.history.reserve(kHandSize);
+  g.history.push_back(page);
 }
 
 void GameRules::clearHistory() {
@@ -161,23 +167,18 @@ void GameRules::clearHistory() {
 }
 
 void GameRules::removeSweptCards() {
-  for (PlayerState& p : gstate.players) {
-    // Compacted without branches: which record goes is unpredictable.
-    size_t kept = 0;
-    for (size_t i = 0; i < p.hand.size(); ++i) {
-      const CardState c = p.hand[i];
-      p.hand[kept] = c;
-      kept += !leavesHandAtSweep(c);
-    }
-    p.hand.resize(kept);
-  }
+  // Records are tested where they lie and moved only when one before them has gone: copying each record
+  // through a temporary made every hand wait on its own stores.
+  // A lambda rather than the function itself, so that the test is inlined instead of called per record.
+  for (PlayerState& p : gstate.players) std::erase_if(p.hand, [](const CardState& c) { return leavesHandAtSweep(c); });
 }
 
 void GameRules::thinkPlayerTurnReload(PlayerType winner) {
   if (!isSeat(winner)) return;
-  for (PlayerState& p : gstate.players) p.card_id = -1;
-  gstate.turn = winner;
-  gstate.turn_counter = 0;
+  GameState& g = gstate;
+  for (PlayerState& p : g.players) p.card_id = -1;
+  g.turn = winner;
+  g.turn_counter = 0;
   checkGameEnd();
   requestThink();
 }

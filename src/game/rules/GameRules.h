@@ -20,8 +20,9 @@ class GameRules {
   static PlayerType getOppositePlayer(PlayerType player);
   // The seat that opens the current round, from gstate.round; the argument plays no part.
   static PlayerType getTurnFromRound(int unused);
-  // The seat that led the current trick.
+  // The seat that led the current trick; of the given game, for callers that hold it already.
   static PlayerType getFirstPlayer();
+  static PlayerType getFirstPlayer(const GameState& state);
   static CardPositions getPositionCard(PlayerType player);
 
   // Cards (GameState.cpp). Order id (suit - 1) * 13 + value - 2, -1 for a card that does not exist;
@@ -44,9 +45,10 @@ class GameRules {
   static bool getPlayerCardsHave(const CandidateList& list, CardSuits suit);
   // The seat's card on the table in this trick (its card_id inside its hand), or null. Inline: the flow
   // and the card choice ask it several times a card.
-  static CardState* getTableCard(int seat) {
+  static CardState* getTableCard(int seat) { return getTableCard(gstate, seat); }
+  static CardState* getTableCard(GameState& state, int seat) {
     if (!isSeat(seat)) return nullptr;
-    PlayerState& p = gstate.players[seat];
+    PlayerState& p = state.players[seat];
     if (p.card_id < 0 || p.card_id >= static_cast<int>(p.hand.size())) return nullptr;
     return &p.hand[p.card_id];
   }
@@ -129,10 +131,11 @@ class GameRules {
   static int getScoreThem();
 
   // The game in progress; "a game exists" means gstate.exist. Per thread, so that self-play games run side
-  // by side; the app plays on one thread and sees a single game.
-  static thread_local GameState gstate;
+  // by side; the app plays on one thread and sees a single game. Defined here and constant-initialised, so
+  // that an access compiles to a thread-pointer offset instead of a call to an initialisation function.
+  static inline thread_local constinit GameState gstate{};
   // The table's difficulty (0..2); 2 makes the left and right seats play smart.
-  static thread_local int difficulty;
+  static inline thread_local constinit int difficulty = 0;
   // The live table's hooks, or null.
-  static thread_local TableEvents* tableEvents;
+  static inline thread_local constinit TableEvents* tableEvents = nullptr;
 };

@@ -1,4 +1,4 @@
-// Seats, card numbering, hand queries, sorting and the deal; the rules' static state.
+// Seats, card numbering, hand queries, sorting and the deal.
 // Everything here only reads or writes GameRules::gstate.
 #include <algorithm>
 #include <array>
@@ -8,10 +8,6 @@
 #include "game/rules/CardMasks.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
-
-thread_local GameState GameRules::gstate;
-thread_local int GameRules::difficulty = 0;
-thread_local TableEvents* GameRules::tableEvents = nullptr;
 
 namespace {
 
@@ -77,11 +73,13 @@ PlayerType GameRules::getTurnFromRound(int) {
   return p;
 }
 
-PlayerType GameRules::getFirstPlayer() {
+PlayerType GameRules::getFirstPlayer() { return getFirstPlayer(gstate); }
+
+PlayerType GameRules::getFirstPlayer(const GameState& state) {
   // Stepping back c seats round the table, in closed form: the trick flow asks this several times a card.
-  const int c = std::clamp(gstate.turn_counter, 0, kSeats - 1);
-  const int turn = gstate.turn;
-  if (c == 0) return gstate.turn;
+  const int c = std::clamp(state.turn_counter, 0, kSeats - 1);
+  const int turn = state.turn;
+  if (c == 0) return state.turn;
   // A seat out of range steps back to the left seat first, like getPrevPlayer.
   const int start = isSeat(turn) ? turn : PLAYER_LEFT + 1;
   return PlayerType((start - c + kSeats) % kSeats);
@@ -186,7 +184,8 @@ void GameRules::sortHand(PlayerType player) {
 }
 
 void GameRules::initPlayers() {
-  gstate.out.assign(kDeckSize, 0);
+  GameState& g = gstate;
+  g.out.assign(kDeckSize, 0);
 
   // The deck as order ids (suit 1..4, each 2..ace): drawing card i removes it and moves the later
   // cards down one place. This draw order fixes every deal for a given seed.
@@ -194,7 +193,7 @@ void GameRules::initPlayers() {
   for (int i = 0; i < kDeckSize; ++i) deck[i] = i;
   int size = kDeckSize;
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
-    auto& hand = gstate.players[p].hand;
+    auto& hand = g.players[p].hand;
     hand.clear();
     hand.reserve(kHandSize);
     const CardPositions position = p == PLAYER_BOTTOM ? CARD_POS_HAND_ENABLED : CARD_POS_HAND;
@@ -214,7 +213,7 @@ void GameRules::initPlayers() {
   }
 
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
-    gstate.players[p].bid = p == PLAYER_BOTTOM ? 0 : -1;
-    gstate.players[p].tricks = 0;
+    g.players[p].bid = p == PLAYER_BOTTOM ? 0 : -1;
+    g.players[p].tricks = 0;
   }
 }

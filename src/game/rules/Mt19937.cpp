@@ -1,14 +1,14 @@
 // The generator's state and its three operations.
 #include "game/rules/Mt19937.h"
 
-thread_local std::array<uint32_t, 624> Mt19937::mt = [] {
+thread_local constinit std::array<uint32_t, 624> Mt19937::mt = [] {
   // Start as if seeded with the standard default, so a draw before any seed is still well defined.
   std::array<uint32_t, 624> state{};
   state[0] = 5489u;
   for (uint32_t i = 1; i < 624; ++i) state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
   return state;
 }();
-thread_local int Mt19937::k = 0;
+thread_local constinit int Mt19937::k = 0;
 
 void Mt19937::seed(unsigned s) {
   k = 0;

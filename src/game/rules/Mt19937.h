@@ -13,6 +13,6 @@ class Mt19937 {
   static int rand(int n);
 
   // Per thread, like the rules' game, so that each self-play thread deals its own games.
-  static thread_local std::array<uint32_t, 624> mt;
-  static thread_local int k;
+  static thread_local constinit std::array<uint32_t, 624> mt;
+  static thread_local constinit int k;
 };

@@ -53,10 +53,10 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
   for (int guard = 0; g.step == 4; ++guard) {
     if (guard > kHandSize * 9 + 4) return false;
     if (g.turn_counter >= kSeats) {
-      const PlayerType leader = R::getFirstPlayer();
+      const PlayerType leader = R::getFirstPlayer(g);
       const PlayerType w = R::thinkTrickPlayer();
       for (int seat = 0; seat < kSeats; ++seat)
-        if (CardState* c = R::getTableCard(seat)) c->position = awayPosition(w);
+        if (CardState* c = R::getTableCard(g, seat)) c->position = awayPosition(w);
       const size_t pages = g.history.size();
       R::memoryHistory(w);
       // A trick with a seat that had no card is not recorded, and the table plays on without its page.
@@ -70,7 +70,7 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
     }
     const PlayerType s = g.turn;
     PlayerState& p = g.players[s];
-    CardState* down = R::getTableCard(s);
+    CardState* down = R::getTableCard(g, s);
     if (down == nullptr) {
       if (s == PLAYER_BOTTOM) {
         reportSave(atSave);
