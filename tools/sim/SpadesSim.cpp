@@ -1,5 +1,6 @@
 // spades-sim: prints self-play games in the transcript format, one-line summaries, or throughput.
 // Exit codes: 0 success, 1 a game did not end, 2 bad arguments.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 
 #include "Match.h"
 #include "OnThreads.h"
+#include "ServeProtocol.h"
 #include "game/rules/SelfPlay.h"
 #include "game/rules/Transcript.h"
 
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
   bool scaling = false;
   int jobs = 1;
   std::string match;
+  bool serve = false;
 
   auto* seedOpt = app.add_option("--seed", seed, "seed of the one game to play")->check(CLI::NonNegativeNumber);
   auto* difficultyOpt = app.add_option("--difficulty", difficulty, "difficulty 0 to 2, or 3 for the expert search")
@@ -118,6 +121,16 @@ int main(int argc, char** argv) {
   matchOpt->excludes(seedOpt)->excludes(difficultyOpt)->excludes(summaryOpt)->excludes(explainOpt);
   explainOpt->excludes(summaryOpt);
   scalingOpt->needs(benchOpt)->excludes(jobsOpt);
+  auto* serveOpt = app.add_flag("--serve", serve, "answer JSON decision requests, one per line, on stdin and stdout");
+  serveOpt->excludes(seedOpt)
+      ->excludes(difficultyOpt)
+      ->excludes(gamesOpt)
+      ->excludes(seedStartOpt)
+      ->excludes(summaryOpt)
+      ->excludes(benchOpt)
+      ->excludes(explainOpt)
+      ->excludes(jobsOpt)
+      ->excludes(matchOpt);
   benchOpt->excludes(seedOpt)
       ->excludes(difficultyOpt)
       ->excludes(gamesOpt)
@@ -154,6 +167,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return f.unfinished == 0 ? 0 : kExitUnfinished;
   }
+  if (serve) return ServeProtocol::run(STDIN_FILENO, stdout);
 
   const unsigned first = games > 0 ? seedStart : seed;
   const int count = games > 0 ? games : 1;
