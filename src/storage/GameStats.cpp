@@ -55,18 +55,13 @@ void GameStats::reset() {
 
 void GameStats::load() {
   reset();
-  const std::unique_ptr<engine::JsonDoc> doc = Scores::load(kFileName, loadMutex);
+  const std::unique_ptr<engine::JsonDoc> doc =
+      Scores::loadVersioned(kFileName, loadMutex, kStatsVersion, "version!=STATS_VERSION");
   if (!doc) {
     save();
     return;
   }
   const engine::JsonItem root = doc->root();
-  int32_t version = 0;
-  Scores::getIntFromJson(root, "version", 0, version);
-  if (static_cast<uint32_t>(version) > static_cast<uint32_t>(kStatsVersion)) {
-    systemLogEvent("ErrorSave", "version!=STATS_VERSION",
-                   std::to_string(version) + " != " + std::to_string(kStatsVersion));
-  }
   // Read into a candidate, so that the values only change once the whole document has been read.
   StatsValues read;
   for (const StatsField& field : fields()) {

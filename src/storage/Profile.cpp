@@ -167,18 +167,13 @@ void Profile::reset() {
 
 void Profile::load() {
   reset();
-  const std::unique_ptr<engine::JsonDoc> doc = Scores::load(kProfileFile, loadMutex);
+  const std::unique_ptr<engine::JsonDoc> doc =
+      Scores::loadVersioned(kProfileFile, loadMutex, kProfileVersion, "version!=PROFILE_VERSION");
   if (!doc) {
     save();
     return;
   }
   const engine::JsonItem root = doc->root();
-  int32_t version = 0;
-  Scores::getIntFromJson(root, "version", 0, version);
-  if (static_cast<uint32_t>(version) > static_cast<uint32_t>(kProfileVersion)) {
-    systemLogEvent("ErrorSave", "version!=PROFILE_VERSION",
-                   std::to_string(version) + " != " + std::to_string(kProfileVersion));
-  }
   const int32_t guestId = userId;
   const std::string guestName = userName;
   for (const ProfileField& field : fields()) {

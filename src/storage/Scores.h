@@ -29,6 +29,9 @@ class Scores {
   // The parsed document, or null when it is missing or damaged: too large, empty, unreadable, not JSON or
   // not an object. A damaged one is kept aside by the next save (setDamaged). Holds mutex meanwhile.
   static std::unique_ptr<engine::JsonDoc> load(const std::string& name, std::mutex& mutex);
+  // The same, and a "version" above newest is reported as an "ErrorSave" event with the text mismatch.
+  static std::unique_ptr<engine::JsonDoc> loadVersioned(const std::string& name, std::mutex& mutex, int32_t newest,
+                                                        const char* mismatch);
   static std::unique_ptr<engine::JsonDoc> loadAndUnparse(const std::string& name);
   static std::unique_ptr<engine::JsonDoc> loadSave(const std::string& name);
   static std::string getDataFromFile(const std::string& fullPath);  // empty when it cannot be read

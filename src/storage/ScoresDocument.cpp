@@ -61,6 +61,18 @@ std::unique_ptr<engine::JsonDoc> Scores::load(const std::string& name, std::mute
   return loadAndUnparse(name);
 }
 
+std::unique_ptr<engine::JsonDoc> Scores::loadVersioned(const std::string& name, std::mutex& mutex, int32_t newest,
+                                                       const char* mismatch) {
+  std::unique_ptr<engine::JsonDoc> doc = load(name, mutex);
+  if (!doc) return doc;
+  int32_t version = 0;
+  getIntFromJson(doc->root(), "version", 0, version);
+  // Read all the same: a newer build's document keeps the fields this one knows.
+  if (static_cast<uint32_t>(version) > static_cast<uint32_t>(newest))
+    systemLogEvent(kErrorSave, mismatch, std::to_string(version) + " != " + std::to_string(newest));
+  return doc;
+}
+
 std::unique_ptr<engine::JsonDoc> Scores::loadAndUnparse(const std::string& name) { return loadSave(name); }
 
 std::unique_ptr<engine::JsonDoc> Scores::loadSave(const std::string& name) {

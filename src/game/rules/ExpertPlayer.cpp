@@ -75,19 +75,6 @@ class SearchScope {
   TableEvents* events_;
 };
 
-CardPositions awayPosition(PlayerType winner) {
-  switch (winner) {
-    case PLAYER_LEFT:
-      return CARD_POS_AWAY_LEFT;
-    case PLAYER_TOP:
-      return CARD_POS_AWAY_TOP;
-    case PLAYER_RIGHT:
-      return CARD_POS_AWAY_RIGHT;
-    default:
-      return CARD_POS_AWAY_BOTTOM;
-  }
-}
-
 // The game as it stands with the other seats' hands replaced by a sampled deal; a card already on the
 // table stays in its holder's hand at its new place.
 void dealSample(const GameState& base, const std::array<uint64_t, kSeats>& hands, int viewer) {
@@ -128,7 +115,7 @@ bool playOutRound() {
     if (g.turn_counter >= kSeats) {
       const PlayerType w = R::thinkTrickPlayer();
       for (int seat = 0; seat < kSeats; ++seat)
-        if (CardState* c = R::getTableCard(seat)) c->position = awayPosition(w);
+        if (CardState* c = R::getTableCard(seat)) c->position = R::getAwayPosition(w);
       R::memoryHistory(w);
       R::increasePlayerTricks(w);
       R::removeSweptCards();

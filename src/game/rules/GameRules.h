@@ -24,6 +24,8 @@ class GameRules {
   static PlayerType getFirstPlayer();
   static PlayerType getFirstPlayer(const GameState& state);
   static CardPositions getPositionCard(PlayerType player);
+  // Where a trick's cards go when the seat has won it; the bottom's place for a seat out of range.
+  static CardPositions getAwayPosition(PlayerType winner);
 
   // Cards (GameState.cpp). Order id (suit - 1) * 13 + value - 2, -1 for a card that does not exist;
   // card score value - 2, spades value + 11, -1 for a card that does not exist.

@@ -85,6 +85,19 @@ PlayerType GameRules::getFirstPlayer(const GameState& state) {
   return PlayerType((start - c + kSeats) % kSeats);
 }
 
+CardPositions GameRules::getAwayPosition(PlayerType winner) {
+  switch (winner) {
+    case PLAYER_LEFT:
+      return CARD_POS_AWAY_LEFT;
+    case PLAYER_TOP:
+      return CARD_POS_AWAY_TOP;
+    case PLAYER_RIGHT:
+      return CARD_POS_AWAY_RIGHT;
+    default:
+      return CARD_POS_AWAY_BOTTOM;
+  }
+}
+
 CardPositions GameRules::getPositionCard(PlayerType player) {
   switch (player) {
     case PLAYER_LEFT:

@@ -14,19 +14,6 @@ void reportSave(const SelfPlay::SaveMoment& atSave) {
   if (atSave) atSave();
 }
 
-CardPositions awayPosition(PlayerType winner) {
-  switch (winner) {
-    case PLAYER_LEFT:
-      return CARD_POS_AWAY_LEFT;
-    case PLAYER_TOP:
-      return CARD_POS_AWAY_TOP;
-    case PLAYER_RIGHT:
-      return CARD_POS_AWAY_RIGHT;
-    default:
-      return CARD_POS_AWAY_BOTTOM;
-  }
-}
-
 // Bidding as the table runs it: the seats from the opener up to the human, the human (here the
 // computer bid for the bottom seat), then every seat still without a bid in seat order.
 // With why, each bidding seat's reason is set there.
@@ -57,7 +44,7 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
       const PlayerType leader = R::getFirstPlayer(g);
       const PlayerType w = R::thinkTrickPlayer();
       for (int seat = 0; seat < kSeats; ++seat)
-        if (CardState* c = R::getTableCard(g, seat)) c->position = awayPosition(w);
+        if (CardState* c = R::getTableCard(g, seat)) c->position = R::getAwayPosition(w);
       const size_t pages = g.history.size();
       R::memoryHistory(w);
       // A trick with a seat that had no card is not recorded, and the table plays on without its page.
