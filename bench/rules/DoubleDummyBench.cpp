@@ -27,7 +27,7 @@ std::vector<doubledummy::Position> randomDeals(int cardsPerSeat, int count) {
   return deals;
 }
 
-void BM_ExactSolve(benchmark::State& state) {
+void exactSolve(benchmark::State& state) {
   const int cards = static_cast<int>(state.range(0));
   const auto deals = randomDeals(cards, 500);
   doubledummy::Solver solver;
@@ -42,6 +42,6 @@ void BM_ExactSolve(benchmark::State& state) {
   state.counters["nodes_per_solve"] =
       benchmark::Counter(static_cast<double>(solver.nodes()), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ExactSolve)->Arg(6)->Arg(8)->Arg(10)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(exactSolve)->Name("ExactSolve")->Arg(6)->Arg(8)->Arg(10)->Arg(13)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<GameState> capture(int step) {
   return states;
 }
 
-void BM_ExpertCard(benchmark::State& state) {
+void expertCard(benchmark::State& state) {
   const auto states = capture(4);
   size_t next = 0;
   for (auto _ : state) {
@@ -35,9 +35,9 @@ void BM_ExpertCard(benchmark::State& state) {
     next = (next + 1) % states.size();
   }
 }
-BENCHMARK(BM_ExpertCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(expertCard)->Name("ExpertCard")->Unit(benchmark::kMillisecond);
 
-void BM_ExpertBid(benchmark::State& state) {
+void expertBid(benchmark::State& state) {
   const auto states = capture(1);
   size_t next = 0;
   for (auto _ : state) {
@@ -46,13 +46,13 @@ void BM_ExpertBid(benchmark::State& state) {
     next = (next + 1) % states.size();
   }
 }
-BENCHMARK(BM_ExpertBid)->Unit(benchmark::kMillisecond);
+BENCHMARK(expertBid)->Name("ExpertBid")->Unit(benchmark::kMillisecond);
 
-void BM_ExpertGame(benchmark::State& state) {
+void expertGame(benchmark::State& state) {
   unsigned seed = 1;
   for (auto _ : state) benchmark::DoNotOptimize(SelfPlay::playGame(seed++, 3, nullptr));
   GameRules::difficulty = 0;
 }
-BENCHMARK(BM_ExpertGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(expertGame)->Name("ExpertGame")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(WindowKeys, BidKeysStepTheArrowsAndEnterThenConfirms) {
   press(SDLK_3);
   ASSERT_TRUE(runUntil([&bid] { return bid == 3; }, 120)) << "the bid stands at " << bid;
   // The bid set, the focus waits on the confirm button, whose press is the next Enter.
-  ASSERT_TRUE(runUntil([this] { return !game->hasPendingCommand(); }, 10));
+  ASSERT_TRUE(runUntil([] { return !game->hasPendingCommand(); }, 10));
   desktop::KeyboardFocus* focus = host_->keyboardFocus();
   ASSERT_NE(focus->getTarget(), nullptr);
   EXPECT_EQ(focus->getTarget()->getTag(), CMD_SELECT);

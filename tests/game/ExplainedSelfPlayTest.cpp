@@ -2,6 +2,7 @@
 // the line's seat order, `forced` exactly where one card was legal, and every rule decides somewhere.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -66,7 +67,7 @@ char suitOf(const std::string& card) { return card.back(); }
 
 // Replays one round's tricks from its hands: for each card the number of cards its seat could legally play.
 struct RoundReplay {
-  std::vector<std::string> hands[kSeats];
+  std::array<std::vector<std::string>, kSeats> hands;
   bool spadesBroken = false;
 
   int legalCount(int seat, int leader, char led) const {
