@@ -271,6 +271,13 @@ TEST(DoubleDummy, BrokenPositionsAreRefused) {
   tableCardHeld.table[PLAYER_LEFT] = card("2H");
   EXPECT_FALSE(tableCardHeld.valid());
 
+  Position tableCardTwice;  // the same card led and followed
+  tableCardTwice.hands = {cards({"AS"}), cards({"2H"}), cards({"4H", "5H"}), cards({"6H", "7H"})};
+  tableCardTwice.leader = PLAYER_LEFT;
+  tableCardTwice.table[PLAYER_LEFT] = card("9H");
+  tableCardTwice.table[PLAYER_TOP] = card("9H");
+  EXPECT_FALSE(tableCardTwice.valid());
+
   Position fine = tableCardHeld;
   fine.table[PLAYER_LEFT] = card("9H");
   EXPECT_TRUE(fine.valid());
