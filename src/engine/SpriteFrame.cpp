@@ -1,5 +1,9 @@
 #include "engine/SpriteFrame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -54,6 +58,45 @@ Texture* loadSheet(const std::string& atlasPath, const std::string& sheetName) {
     if (files->fileExists(beside)) return textures->addImage(beside);
   }
   return textures->addImage(sheetName);
+}
+
+// Neutral on the felt and on the dark panels alike, so white and dark captions both stay readable on it.
+constexpr uint8_t kPlaceholderFill[4] = {150, 150, 150, 255};
+constexpr uint8_t kPlaceholderRim[4] = {90, 90, 90, 255};
+constexpr int kPlaceholderRimWidth = 2;
+
+// A rounded rectangle over the whole image: corners of a radius of an eighth of the shorter side (at most 12
+// pixels) left transparent, a darker rim inside the outline.
+void paintPlaceholder(Image& image) {
+  const auto w = static_cast<float>(image.width);
+  const auto h = static_cast<float>(image.height);
+  const float radius = std::min(12.0f, std::min(w, h) / 8);
+  // Whether a pixel's centre lies inside the rounded outline shrunk by inset on every side.
+  auto inside = [&](float x, float y, float inset) {
+    if (x < inset || x > w - inset || y < inset || y > h - inset) return false;
+    const float r = std::max(0.0f, radius - inset);
+    const float dx = std::max({inset + r - x, x - (w - inset - r), 0.0f});
+    const float dy = std::max({inset + r - y, y - (h - inset - r), 0.0f});
+    return dx * dx + dy * dy <= r * r;
+  };
+  const auto rim = static_cast<float>(kPlaceholderRimWidth);
+  for (int row = 0; row < image.height; ++row) {
+    for (int column = 0; column < image.width; ++column) {
+      const float x = static_cast<float>(column) + 0.5f;
+      const float y = static_cast<float>(row) + 0.5f;
+      if (!inside(x, y, 0)) continue;
+      const uint8_t* colour = inside(x, y, rim) ? kPlaceholderFill : kPlaceholderRim;
+      const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(image.width) + static_cast<size_t>(column)) * 4;
+      std::copy(colour, colour + 4, image.rgba.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+}
+
+// Whole pixels for a placeholder's side: rounded up, 1 to the largest picture side.
+int placeholderSide(float length) {
+  constexpr float kLargest = 8192;
+  if (!(length > 1)) return 1;  // also NaN
+  return static_cast<int>(std::ceil(std::min(length, kLargest)));
 }
 
 }  // namespace
@@ -152,6 +195,23 @@ SpriteFrame* SpriteFrameCache::getFrame(const std::string& name) const {
   return it == frames_.end() ? nullptr : it->second.frame.get();
 }
 
+SpriteFrame* SpriteFrameCache::getPlaceholderFrame(const std::string& name, Size size) {
+  if (auto it = placeholders_.find(name); it != placeholders_.end()) return it->second.get();
+  const int width = placeholderSide(size.width);
+  const int height = placeholderSide(size.height);
+  // One texture per size, shared by every stand-in of that size.
+  const std::string key = "placeholder:" + std::to_string(width) + "x" + std::to_string(height);
+  Texture* texture = Director::getInstance()->getTextureCache()->addPaintedImage(key, width, height, paintPlaceholder);
+  if (texture == nullptr) return nullptr;
+  std::fprintf(stderr, "SpriteFrameCache: no frame \"%s\" in the loaded atlases, drawn as a %dx%d placeholder\n",
+               name.c_str(), width, height);
+  const Rect whole(0, 0, static_cast<float>(width), static_cast<float>(height));
+  RefPtr<SpriteFrame> frame = adopt(new SpriteFrame(texture, whole, Vec2(), whole.size, name));
+  SpriteFrame* held = frame.get();
+  placeholders_.emplace(name, std::move(frame));
+  return held;
+}
+
 void SpriteFrameCache::removeFramesFromAtlas(const std::string& plist) {
   const std::string key = atlasKey(plist);
   for (auto it = frames_.begin(); it != frames_.end();) {
@@ -176,6 +236,7 @@ void SpriteFrameCache::removeUnusedFrames() {
 void SpriteFrameCache::removeAllFrames() {
   frames_.clear();
   atlasNames_.clear();
+  placeholders_.clear();
 }
 
 }  // namespace engine

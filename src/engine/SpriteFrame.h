@@ -48,6 +48,10 @@ class SpriteFrameCache {
   // load; nothing changes then. Loading an atlas again reloads it; a cached name is replaced.
   bool addFramesFromAtlas(const std::string& plist);
   SpriteFrame* getFrame(const std::string& name) const;  // null when absent
+  // A stand-in for a frame no atlas supplied: a plain grey rounded rectangle of that size (rounded up to whole
+  // pixels, 1 to 8192 a side), so a screen built from it keeps its layout and touch areas. One per name, noticed
+  // once on the error stream; getFrame never answers with it, and loading an atlas leaves it alone.
+  SpriteFrame* getPlaceholderFrame(const std::string& name, Size size);
   void removeFramesFromAtlas(const std::string& plist);
   // Drops the frames nothing but the cache holds.
   void removeUnusedFrames();
@@ -65,6 +69,7 @@ class SpriteFrameCache {
 
   std::map<std::string, Entry> frames_;
   std::map<std::string, std::string> atlasNames_;  // name as asked -> full path, for removal after a move
+  std::map<std::string, RefPtr<SpriteFrame>> placeholders_;
 };
 
 }  // namespace engine

@@ -100,7 +100,8 @@ bool decodePngRgba(const std::string& fullPath, Image& out) {
   return true;
 }
 
-Texture::Texture(std::string path, int width, int height) : path_(std::move(path)), width_(width), height_(height) {}
+Texture::Texture(std::string path, int width, int height, TexturePainter painter)
+    : path_(std::move(path)), painter_(std::move(painter)), width_(width), height_(height) {}
 
 Texture::~Texture() {
   // Only a backend still installed is known to be alive; one already dropped took its textures along.
@@ -114,7 +115,12 @@ TextureId Texture::getBackendTexture(RenderBackend& backend) {
   if (backend_ == &backend && backendId_ != kNoTexture) return backendId_;
   if (decodeFailed_) return kNoTexture;
   Image image;
-  if (!decodePngRgba(path_, image)) {
+  if (painter_) {
+    image.width = width_;
+    image.height = height_;
+    image.rgba.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    painter_(image);
+  } else if (!decodePngRgba(path_, image)) {
     decodeFailed_ = true;
     return kNoTexture;
   }
@@ -138,6 +144,17 @@ Texture* TextureCache::addImage(const std::string& name) {
   if (!readPngSize(fullPath, width, height)) return nullptr;
   auto* texture = new Texture(fullPath, width, height);
   textures_[fullPath] = texture;  // the cache keeps the reference the texture was born with
+  return texture;
+}
+
+Texture* TextureCache::addPaintedImage(const std::string& key, int width, int height, TexturePainter painter) {
+  if (key.empty() || !painter || width < 1 || height < 1 || width > static_cast<int>(kMaxSide) ||
+      height > static_cast<int>(kMaxSide)) {
+    return nullptr;
+  }
+  if (Texture* cached = getTextureForPath(key)) return cached;
+  auto* texture = new Texture(key, width, height, std::move(painter));
+  textures_[key] = texture;
   return texture;
 }
 

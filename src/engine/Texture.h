@@ -1,6 +1,7 @@
 #pragma once
 // A picture known by its path and PNG header size; pixels are decoded only for a drawing backend.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 
 namespace engine {
 
-// Size and location of a PNG file. One picture pixel is one design unit.
+// Fills an image already sized to the texture (rows top-down, RGBA, cleared to transparent).
+using TexturePainter = std::function<void(Image&)>;
+
+// Size and location of a PNG file, or a picture painted in memory. One picture pixel is one design unit.
 class Texture : public RefCounted {
  public:
   int getWidth() const { return width_; }
@@ -20,16 +24,18 @@ class Texture : public RefCounted {
   // The backend's texture for this picture, decoding the pixels on first use. A backend that
   // wants no pixels gets an invalid id and nothing is decoded. Null id on a decode failure.
   TextureId getBackendTexture(RenderBackend& backend);
-  // True once the pixels were decoded (tests and diagnostics).
+  // True once the pixels were decoded or painted (tests and diagnostics).
   bool hasDecodedPixels() const { return decoded_; }
+  bool isPainted() const { return static_cast<bool>(painter_); }
 
  protected:
   friend class TextureCache;
-  Texture(std::string path, int width, int height);
+  Texture(std::string path, int width, int height, TexturePainter painter = {});
   ~Texture() override;
 
  private:
   std::string path_;
+  TexturePainter painter_;
   int width_ = 0;
   int height_ = 0;
   bool decoded_ = false;
@@ -54,6 +60,9 @@ class TextureCache {
 
   // Resolves name through Files; the cached texture, or null for a missing file or a non-PNG.
   Texture* addImage(const std::string& name);
+  // A picture painted in memory on first draw, cached under key (which names no file); the cached one when the
+  // key is known. Null for an empty key, no painter or a size outside 1 to 8192.
+  Texture* addPaintedImage(const std::string& key, int width, int height, TexturePainter painter);
   // The cached texture for an already resolved path, or null.
   Texture* getTextureForPath(const std::string& fullPath) const;
   void removeTexture(Texture* texture);

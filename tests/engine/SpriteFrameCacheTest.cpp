@@ -1,5 +1,9 @@
 #include <png.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "engine/Files.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -181,6 +185,106 @@ TEST_F(SpriteFrameCacheTest, DestroyInstanceStartsEmpty) {
   engine::SpriteFrameCache::destroyInstance();
   EXPECT_EQ(frames().getFrame("x"), nullptr);
   EXPECT_EQ(frames().getFrameCount(), 0u);
+}
+
+// ---- placeholders
+
+TEST_F(SpriteFrameCacheTest, PlaceholderStandsInWithoutJoiningTheCache) {
+  testing::internal::CaptureStderr();
+  engine::SpriteFrame* gone = frames().getPlaceholderFrame("gone.png", engine::Size(150, 59.5f));
+  ASSERT_NE(gone, nullptr);
+  EXPECT_EQ(gone->getName(), "gone.png");
+  EXPECT_EQ(gone->getOriginalSize(), engine::Size(150, 60));
+  EXPECT_EQ(gone->getRect(), engine::Rect(0, 0, 150, 60));
+  ASSERT_NE(gone->getTexture(), nullptr);
+  EXPECT_TRUE(gone->getTexture()->isPainted());
+  EXPECT_EQ(gone->getTexture()->getWidth(), 150);
+  EXPECT_EQ(gone->getTexture()->getHeight(), 60);
+
+  EXPECT_EQ(frames().getPlaceholderFrame("gone.png", engine::Size(150, 60)), gone);
+  engine::SpriteFrame* twin = frames().getPlaceholderFrame("twin.png", engine::Size(150, 60));
+  ASSERT_NE(twin, nullptr);
+  EXPECT_NE(twin, gone);
+  EXPECT_EQ(twin->getTexture(), gone->getTexture()) << "one painted picture per size";
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("\"gone.png\""), err.rfind("\"gone.png\"")) << "noticed once: " << err;
+  EXPECT_NE(err.find("\"twin.png\""), std::string::npos) << err;
+
+  // The cache's own answers stay those of the atlases, and a later atlas supplies the real frame.
+  EXPECT_EQ(frames().getFrame("gone.png"), nullptr);
+  EXPECT_EQ(frames().getFrameCount(), 0u);
+  EXPECT_EQ(engine::Sprite::createFromFrameName("gone.png"), nullptr);
+  writeSheet("late.png");
+  mediatest::writeAtlas(path("late.plist"), {{"gone.png", "{{0,0},{10,6}}", "", "", false}}, "late.png");
+  ASSERT_TRUE(frames().addFramesFromAtlas("late.plist"));
+  ASSERT_NE(frames().getFrame("gone.png"), nullptr);
+  EXPECT_EQ(frames().getFrame("gone.png")->getOriginalSize(), engine::Size(10, 6));
+}
+
+TEST_F(SpriteFrameCacheTest, PlaceholderSidesAreWholePixelsFromOneToTheLargestPicture) {
+  struct SideCase {
+    engine::Size asked;
+    int width, height;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const SideCase cases[] = {
+      {{0, 0}, 1, 1},       {{-5, 3.2f}, 1, 4},     {{nan, 7}, 1, 7},
+      {{1e9f, 2}, 8192, 2}, {{inf, -inf}, 8192, 1}, {{8192.5f, 1.01f}, 8192, 2},
+  };
+  int index = 0;
+  for (const SideCase& c : cases) {
+    const std::string name = "side" + std::to_string(index++);
+    engine::SpriteFrame* frame = frames().getPlaceholderFrame(name, c.asked);
+    ASSERT_NE(frame, nullptr) << name;
+    EXPECT_EQ(frame->getTexture()->getWidth(), c.width) << name;
+    EXPECT_EQ(frame->getTexture()->getHeight(), c.height) << name;
+    EXPECT_EQ(frame->getOriginalSize(), engine::Size(static_cast<float>(c.width), static_cast<float>(c.height)))
+        << name;
+  }
+}
+
+TEST_F(SpriteFrameCacheTest, PlaceholderIsPaintedOnlyForABackendThatWantsPixels) {
+  engine::Sprite* sprite = engine::Sprite::createFromFrame(frames().getPlaceholderFrame("p", engine::Size(40, 20)));
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getContentSize(), engine::Size(40, 20));
+
+  mediatest::RecordingBackend headless(false);
+  headless.drawNode(*sprite);
+  ASSERT_EQ(headless.quads.size(), 1u);
+  EXPECT_TRUE(headless.images.empty());
+  EXPECT_FALSE(sprite->getTexture()->hasDecodedPixels());
+
+  mediatest::RecordingBackend drawing(true);
+  drawing.drawNode(*sprite);
+  drawing.drawNode(*sprite);
+  ASSERT_EQ(drawing.images.size(), 1u) << "painted and uploaded once";
+  const engine::Image& image = drawing.images[0];
+  ASSERT_EQ(image.width, 40);
+  ASSERT_EQ(image.height, 20);
+  ASSERT_EQ(image.rgba.size(), 40u * 20 * 4);
+  auto pixel = [&image](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 40 + x) * 4]; };
+  // A rounded rectangle: the corners clear, every other pixel an opaque neutral grey, the rim darker.
+  for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {0, 19}, {39, 19}}) EXPECT_EQ(pixel(x, y)[3], 0) << x << "," << y;
+  const uint8_t* centre = pixel(20, 10);
+  const uint8_t* rim = pixel(20, 0);
+  EXPECT_EQ(centre[3], 255);
+  EXPECT_EQ(rim[3], 255);
+  EXPECT_LT(rim[0], centre[0]);
+  EXPECT_EQ(pixel(0, 10)[0], rim[0]);
+  EXPECT_EQ(pixel(20, 19)[0], rim[0]);
+  EXPECT_EQ(pixel(3, 3)[0], centre[0]);
+  int opaque = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const uint8_t* p = pixel(x, y);
+      if (p[3] == 0) continue;
+      ++opaque;
+      EXPECT_EQ(p[3], 255);
+      EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << "grey at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(opaque, 40 * 20 - 8) << "only the corners are clear";
 }
 
 }  // namespace

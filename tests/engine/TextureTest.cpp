@@ -148,6 +148,48 @@ TEST_F(TextureCacheTest, PixelsDecodedOnlyForABackendThatWantsThem) {
   EXPECT_EQ(drawing.quads[1].texture, drawing.quads[0].texture);
 }
 
+TEST_F(TextureCacheTest, PaintedImageIsCachedUnderItsKeyAndPaintedOnFirstDraw) {
+  int paints = 0;
+  auto paint = [&paints](engine::Image& image) {
+    ++paints;
+    image.rgba[0] = 7;  // the first pixel's red; the rest stays cleared
+  };
+  const struct {
+    const char* key;
+    int width, height;
+    bool painter;
+  } refused[] = {{"", 4, 4, true}, {"k", 0, 4, true}, {"k", 4, -1, true}, {"k", 8193, 4, true}, {"k", 4, 4, false}};
+  for (const auto& c : refused) {
+    EXPECT_EQ(cache().addPaintedImage(c.key, c.width, c.height, c.painter ? engine::TexturePainter(paint) : nullptr),
+              nullptr)
+        << c.key << " " << c.width << "x" << c.height;
+  }
+  EXPECT_EQ(cache().getTextureCount(), 0u);
+
+  engine::Texture* texture = cache().addPaintedImage("painted:3x2", 3, 2, paint);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_TRUE(texture->isPainted());
+  EXPECT_EQ(texture->getWidth(), 3);
+  EXPECT_EQ(texture->getHeight(), 2);
+  EXPECT_EQ(cache().addPaintedImage("painted:3x2", 3, 2, paint), texture);
+  EXPECT_EQ(paints, 0) << "nothing painted before a draw";
+
+  RecordingBackend drawing(true);
+  EXPECT_NE(texture->getBackendTexture(drawing), engine::kNoTexture);
+  EXPECT_NE(texture->getBackendTexture(drawing), engine::kNoTexture);
+  EXPECT_EQ(paints, 1);
+  ASSERT_EQ(drawing.images.size(), 1u);
+  const engine::Image& image = drawing.images[0];
+  EXPECT_EQ(image.width, 3);
+  EXPECT_EQ(image.height, 2);
+  ASSERT_EQ(image.rgba.size(), 24u);
+  EXPECT_EQ(image.rgba[0], 7);
+  for (size_t i = 1; i < image.rgba.size(); ++i) EXPECT_EQ(image.rgba[i], 0) << i;
+
+  cache().removeUnusedTextures();
+  EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
 TEST_F(TextureCacheTest, FrameLoopDecodesOnceAndTheCacheFreesTheBackendTexture) {
   mediatest::writePng(path("deck.png"), 8, 8, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 0});
   engine::NullRenderBackend backend;
