@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/RefCounted.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 
 using engine::Label;
 using engine::Node;
@@ -28,6 +29,45 @@ void forEachLayerAncestor(const Node* node, F&& f) {
     if (dynamic_cast<const engine::Layer*>(p) != nullptr) return;
     f(p);
   }
+}
+
+// Every frame of the common and game atlases, with its sourceSize. The splash atlas' logo and loading bar are
+// left out: nothing touches them and the splash does without them.
+constexpr KnownFrame kKnownFrames[] = {
+    // common
+    {"arrow_right.png", 103, 100},
+    {"arrow_right_push.png", 103, 100},
+    {"arrow_up.png", 99, 97},
+    {"arrow_up_push.png", 99, 97},
+    {"dummy.png", 4, 4},
+    {"frame.png", 150, 150},
+    {"panel_menu.png", 150, 60},
+    {"panel_menu_back.png", 150, 60},
+    {"panel_softbutton_top.png", 144, 80},
+    {"panel_softbutton_top_push.png", 144, 80},
+    {"panel_softbutton_top_right.png", 180, 80},
+    {"panel_softbutton_top_right_push.png", 180, 80},
+    // game
+    {"cards.png", 114, 147},
+    {"cards_no_use.png", 114, 147},
+    {"light_1s_3.png", 90, 90},
+    {"light_c_3.png", 90, 90},
+    {"light_d_3.png", 90, 90},
+    {"light_h_3.png", 90, 90},
+    {"player_lr_3.png", 200, 330},
+    {"player_lr_select_3.png", 200, 330},
+    {"player_pd_3.png", 360, 200},
+    {"player_pd_select_3.png", 360, 200},
+    {"scroll.png", 120, 100},
+    {"scrollfade.png", 120, 100},
+    {"title_spades.png", 400, 120},
+};
+
+const KnownFrame* findKnownFrame(const char* name) {
+  for (const KnownFrame& frame : kKnownFrames) {
+    if (std::strcmp(frame.name, name) == 0) return &frame;
+  }
+  return nullptr;
 }
 
 float screenBottomInset() { return app != nullptr ? app->bottomInset : 0.0f; }
@@ -420,13 +460,21 @@ void setTextMaxLineWidth(Label* label, float lineHeight, float maxWidth) {
 
 // Pictures and colours
 
+std::span<const KnownFrame> knownFrames() { return kKnownFrames; }
+
 template <class T>
 T* createSprite(const char* name) {
-  if (name == nullptr) return nullptr;
+  if (name == nullptr || *name == '\0') return nullptr;
   if (engine::Files::getInstance()->fileExists(name)) {
     if (T* sprite = T::create(name)) return sprite;
   }
-  return T::createFromFrameName(name);
+  if (T* sprite = T::createFromFrameName(name)) return sprite;
+  // Only frames: a missing background file already leaves its screen whole, but a missing button frame
+  // would leave no button to press and a missing plate would move every card the layout places by it.
+  const KnownFrame* known = findKnownFrame(name);
+  if (known == nullptr) return nullptr;
+  return T::createFromFrame(
+      engine::SpriteFrameCache::getInstance()->getPlaceholderFrame(name, engine::Size(known->width, known->height)));
 }
 
 template engine::Sprite* createSprite<engine::Sprite>(const char* name);

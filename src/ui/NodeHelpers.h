@@ -3,6 +3,7 @@
 // A null node does nothing and reads as 0; rotation is never taken into account.
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,20 @@ float getLabelMarker(const engine::Label* label, const char* key);
 // One line of text becomes lineHeight high on screen, and lines wrap at maxWidth on screen.
 void setTextMaxLineWidth(engine::Label* label, float lineHeight, float maxWidth);
 
-// Pictures: from a file when the file utilities find one of that name, else from the cached sprite frame.
-// T is engine::Sprite or engine::NineSliceSprite; null for a null name or when there is no such picture.
+// Pictures: from a file when the file utilities find one of that name, else from the cached sprite frame, else,
+// for a frame of the common or the game atlas, from a plain placeholder of the frame's size (a missing or damaged atlas
+// leaves every button, arrow and panel in place). T is engine::Sprite or engine::NineSliceSprite; null for a null
+// or empty name, or when there is no such picture and no such frame.
 template <class T = engine::Sprite>
 T* createSprite(const char* name);
 inline engine::Sprite* createSprite(const std::string& name) { return createSprite<engine::Sprite>(name.c_str()); }
+// The frames of the common and the game atlas with their pictures' sizes, which the screens' layout assumes.
+struct KnownFrame {
+  const char* name;
+  float width;
+  float height;
+};
+std::span<const KnownFrame> knownFrames();
 // Puts fresh in old's place: it takes old's anchor, position, scales, colour, z order, tag and name (so its
 // markers), and old leaves its parent for it. Sprites and labels add what is theirs first.
 void replaceNodeKeepingLook(engine::Node* old, engine::Node* fresh);
