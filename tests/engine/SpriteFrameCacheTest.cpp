@@ -219,6 +219,11 @@ TEST_F(SpriteFrameCacheTest, PlaceholderStandsInWithoutJoiningTheCache) {
   ASSERT_TRUE(frames().addFramesFromAtlas("late.plist"));
   ASSERT_NE(frames().getFrame("gone.png"), nullptr);
   EXPECT_EQ(frames().getFrame("gone.png")->getOriginalSize(), engine::Size(10, 6));
+
+  // Dropping every frame drops the stand-ins too: the next one is made (and noticed) afresh.
+  engine::RefPtr<engine::SpriteFrame> before(gone);
+  frames().removeAllFrames();
+  EXPECT_NE(frames().getPlaceholderFrame("gone.png", engine::Size(150, 60)), before.get());
 }
 
 TEST_F(SpriteFrameCacheTest, PlaceholderSidesAreWholePixelsFromOneToTheLargestPicture) {

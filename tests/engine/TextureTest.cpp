@@ -158,13 +158,17 @@ TEST_F(TextureCacheTest, PaintedImageIsCachedUnderItsKeyAndPaintedOnFirstDraw) {
     const char* key;
     int width, height;
     bool painter;
-  } refused[] = {{"", 4, 4, true}, {"k", 0, 4, true}, {"k", 4, -1, true}, {"k", 8193, 4, true}, {"k", 4, 4, false}};
+  } refused[] = {{"", 4, 4, true},     {"k", 0, 4, true},    {"k", 4, -1, true},
+                 {"k", 8193, 4, true}, {"k", 4, 8193, true}, {"k", 4, 4, false}};
   for (const auto& c : refused) {
     EXPECT_EQ(cache().addPaintedImage(c.key, c.width, c.height, c.painter ? engine::TexturePainter(paint) : nullptr),
               nullptr)
         << c.key << " " << c.width << "x" << c.height;
   }
   EXPECT_EQ(cache().getTextureCount(), 0u);
+  EXPECT_NE(cache().addPaintedImage("tall", 1, 8192, paint), nullptr);
+  EXPECT_NE(cache().addPaintedImage("wide", 8192, 1, paint), nullptr);
+  cache().removeUnusedTextures();
 
   engine::Texture* texture = cache().addPaintedImage("painted:3x2", 3, 2, paint);
   ASSERT_NE(texture, nullptr);
