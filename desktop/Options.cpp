@@ -224,6 +224,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   options.start = startScreenNamed(start);
   options.platform = platformNamed(platform);
   parseHostPort(mqtt, options.mqttHost, options.mqttPort);
+  // The app's file layer joins its paths under these folders, so a relative one would be taken twice over.
+  for (std::string* dir : {&options.assetsDir, &options.dataDir}) {
+    if (dir->empty()) continue;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(*dir, error);
+    if (!error) *dir = whole.lexically_normal().string();
+  }
   if ((options.selfPlay && !options.window) || options.monkey) options.headless = true;
   return result;
 }

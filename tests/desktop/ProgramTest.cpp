@@ -204,6 +204,27 @@ TEST_F(ProgramTest, PicturesComeFromTheAssetsFolderGiven) {
   EXPECT_EQ(read.nodes[1].className, "Splash");
 }
 
+TEST_F(ProgramTest, RelativeFoldersPlayTheSameGameAsWholeOnes) {
+  // The program runs in the test's working directory; the same folders are given both ways.
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::string assets = std::filesystem::relative(SPADES_ASSETS_DIR, here).string();
+  const std::string data = std::filesystem::relative(folder_ + "/relative-data", here).string();
+  ASSERT_FALSE(assets.empty() || assets.front() == '/' || data.front() == '/');
+  const std::vector<std::string> game = {"--headless", "--self-play", "--seed", "4"};
+  const auto play = [&](const std::string& assetsDir, const std::string& dataDir) {
+    std::vector<std::string> args = game;
+    args.insert(args.end(), {"--assets", assetsDir, "--data-dir", dataDir});
+    return run(args);
+  };
+  const Result whole = play(SPADES_ASSETS_DIR, folder_ + "/whole-data");
+  const Result relative = play(assets, data);
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  ASSERT_EQ(relative.exitCode, 0) << relative.err;
+  EXPECT_EQ(relative.out, whole.out);
+  EXPECT_EQ(relative.err.find("placeholder"), std::string::npos) << "the atlases were not found:\n" << relative.err;
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/relative-data/scores.bin"));
+}
+
 TEST_F(ProgramTest, WithoutAnyHomeTheDataDirectoryMustBeGiven) {
   const Result result = run({"--headless", "--frames", "1"}, {"XDG_DATA_HOME", "HOME"}, false);
   EXPECT_EQ(result.exitCode, 1);

@@ -9,6 +9,7 @@ middle of the match: the other must show the service's verdict and go back to a 
 """
 import argparse
 import os
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -174,6 +175,9 @@ def main():
                 app.kill()
                 app.wait()
         subprocess.run([args.broker_script, "stop", broker], capture_output=True)
+        # A failed match keeps its folder for the logs that fail() points to.
+        if sys.exc_info()[0] is None:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
