@@ -132,6 +132,7 @@ TEST(ExpertPlayer, AGainOverTheFixedChoiceCountsOnlyWhenItIsClearDealByDeal) {
   for (const Case& c : std::initializer_list<Case>{
            {"no deals", {}, false},
            {"one deal says nothing of the spread", {80}, false},
+           {"two steady deals are enough", {10, 10}, true},
            {"steady and large", {10, 10, 10, 10}, true},
            {"steady but small", {4, 4, 4, 4, 4, 4}, false},
            {"large on average, all luck", {60, -40, 60, -40}, false},
@@ -198,9 +199,11 @@ TEST(ExpertPlayer, TheBidStaysWithinReachOfTheFixedRulesAndTheSearchStillChooses
 TEST(ExpertPlayer, OneSampledDealNeverTalksTheExpertOutOfTheFixedRulesCard) {
   LevelsReset reset;
   BudgetReset budgetReset;
-  int positions = 0, departuresOfOne = 0, departures = 0;
+  int positions = 0, departuresOfOne = 0, departuresEarly = 0;
   atBottomDecisions(4, [&](unsigned) {
     const GameState at = R::gstate;
+    // Early in the round every deal is played out by the fixed rules; the solver takes the last tricks.
+    const bool early = at.players[PLAYER_BOTTOM].hand.size() >= 8;
     const int fixed = R::chooseCard(PLAYER_BOTTOM);
     R::gstate = at;
     expert::Budget one;
@@ -208,14 +211,14 @@ TEST(ExpertPlayer, OneSampledDealNeverTalksTheExpertOutOfTheFixedRulesCard) {
     expert::setBudget(one);
     departuresOfOne += expert::chooseCard(PLAYER_BOTTOM, nullptr) != fixed;
     expert::setBudget(expert::Budget{});
-    departures += expert::chooseCard(PLAYER_BOTTOM, nullptr) != fixed;
+    departuresEarly += early && expert::chooseCard(PLAYER_BOTTOM, nullptr) != fixed;
     R::gstate = at;
     ++positions;
   });
   EXPECT_GT(positions, 50);
   EXPECT_EQ(departuresOfOne, 0);
-  // At the full budget the search does find better cards.
-  EXPECT_GT(departures, 0);
+  // At the full budget the played-out deals do find better cards.
+  EXPECT_GT(departuresEarly, 0);
 }
 
 }  // namespace
