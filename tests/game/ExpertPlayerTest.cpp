@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -179,7 +180,7 @@ void atBottomDecisions(int step, Check check) {
 
 TEST(ExpertPlayer, TheBidStaysWithinReachOfTheFixedRulesAndTheSearchStillChooses) {
   LevelsReset reset;
-  int bids = 0, departures = 0;
+  int bids = 0, nils = 0, oneLess = 0;
   atBottomDecisions(1, [&](unsigned seed) {
     GameState asked = R::gstate;
     asked.players[PLAYER_BOTTOM].bid = -1;
@@ -190,10 +191,59 @@ TEST(ExpertPlayer, TheBidStaysWithinReachOfTheFixedRulesAndTheSearchStillChooses
     EXPECT_TRUE(expert::bidInReach(chosen, fixed))
         << "seed " << seed << " round " << asked.round << ": bid " << chosen << ", fixed rules " << fixed;
     ++bids;
-    departures += chosen != fixed;
+    nils += chosen == 0 && fixed != 0;
+    oneLess += chosen != 0 && chosen == fixed - 1;
   });
   EXPECT_GT(bids, 20);
-  EXPECT_GT(departures, 0);
+  // Both ways out of the fixed bid are taken somewhere.
+  EXPECT_GT(nils, 0);
+  EXPECT_GT(oneLess, 0);
+}
+
+// The bidding position of a fixed-rules game with the bottom seat, first to bid, holding exactly `cards`
+// (order ids) and the others the rest of the deck.
+GameState bottomBidsFirstWith(const std::vector<int>& cards) {
+  GameState g;
+  SelfPlay::playGame(1, 2, nullptr, [&] {
+    if (R::gstate.step == 1 && g.players[PLAYER_BOTTOM].hand.empty()) g = R::gstate;
+  });
+  std::vector<int> rest;
+  for (int id = 0; id < kDeckSize; ++id)
+    if (std::find(cards.begin(), cards.end(), id) == cards.end()) rest.push_back(id);
+  size_t next = 0;
+  for (int s = 0; s < kSeats; ++s) {
+    PlayerState& p = g.players[s];
+    p.hand.clear();
+    p.bid = -1;
+    for (int i = 0; i < kHandSize; ++i) {
+      const int id = s == PLAYER_BOTTOM ? cards[static_cast<size_t>(i)] : rest[next++];
+      p.hand.push_back(CardState{nullptr, CardSuits(suitOfOrderId(id)), CardValues(valueOfOrderId(id)), CARD_POS_HAND});
+    }
+  }
+  return g;
+}
+
+TEST(ExpertPlayer, TheBidSearchTakesNilOrTheWholeHandWhereTheCardsLeaveNoDoubt) {
+  LevelsReset reset;
+  struct Case {
+    const char* name;
+    std::vector<int> cards;  // order ids: spades 0-12, clubs 13-25, diamonds 26-38, hearts 39-51
+    int fixedBid, bid;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           // Four spades keep the fixed rules off Nil, but every card is the lowest of its suit.
+           {"the lowest cards of every suit", {0, 1, 2, 3, 13, 14, 15, 26, 27, 28, 39, 40, 41}, 1, 0},
+           // Every trick: a Nil would be lost thirteen times over.
+           {"all thirteen spades", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 13, 13},
+       }) {
+    const GameState at = bottomBidsFirstWith(c.cards);
+    R::gstate = at;
+    R::sortHand(PLAYER_BOTTOM);
+    const GameState sorted = R::gstate;
+    EXPECT_EQ(R::computeBid(PLAYER_BOTTOM), c.fixedBid) << c.name;
+    R::gstate = sorted;
+    EXPECT_EQ(expert::chooseBid(PLAYER_BOTTOM, nullptr), c.bid) << c.name;
+  }
 }
 
 TEST(ExpertPlayer, OneSampledDealNeverTalksTheExpertOutOfTheFixedRulesCard) {
