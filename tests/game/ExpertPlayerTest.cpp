@@ -136,6 +136,7 @@ TEST(ExpertPlayer, AGainOverTheFixedChoiceCountsOnlyWhenItIsClearDealByDeal) {
            {"two steady deals are enough", {10, 10}, true},
            {"steady and large", {10, 10, 10, 10}, true},
            {"steady but small", {4, 4, 4, 4, 4, 4}, false},
+           {"steady at the threshold", {5, 5, 5}, false},
            {"large on average, all luck", {60, -40, 60, -40}, false},
            {"large with a little spread", {12, 8, 12, 8, 10}, true},
            {"two lucky deals among losses", {100, 100, -5, -5, -5, -5, -5, -5, -5, -5}, false},
