@@ -18,6 +18,7 @@ struct GameFigures {
   int rounds = 0;
   int pointsA = 0, pointsB = 0;
   int contractsA = 0, contractsMadeA = 0, contractsB = 0, contractsMadeB = 0;
+  int nilsA = 0, nilsMadeA = 0, nilsB = 0, nilsMadeB = 0;
 };
 
 // Game 2k plays deal k with A as top and bottom, game 2k + 1 the same deal with A as left and right.
@@ -41,6 +42,13 @@ GameFigures playOne(int a, int b, unsigned seed, bool aIsWe) {
     if (rb.bid > 0) {
       ++g.contractsB;
       g.contractsMadeB += rb.tricks >= rb.bid;
+    }
+    for (int s = 0; s < kSeats; ++s) {
+      const PlayerState& p = GameRules::gstate.players[s];
+      if (p.bid != 0) continue;
+      const bool ofA = (s == PLAYER_TOP || s == PLAYER_BOTTOM) == aIsWe;
+      ++(ofA ? g.nilsA : g.nilsB);
+      (ofA ? g.nilsMadeA : g.nilsMadeB) += p.tricks == 0;
     }
   };
   const SelfPlaySummary s = SelfPlay::playGame(seed, 0, nullptr, atSave);
@@ -80,6 +88,10 @@ MatchFigures playMatch(int a, int b, int games, unsigned seedStart, int jobs, bo
     f.contractsMadeA += g.contractsMadeA;
     f.contractsB += g.contractsB;
     f.contractsMadeB += g.contractsMadeB;
+    f.nilsA += g.nilsA;
+    f.nilsMadeA += g.nilsMadeA;
+    f.nilsB += g.nilsB;
+    f.nilsMadeB += g.nilsMadeB;
   }
   // Wilson's interval: sound near 0 and 1 too, where the normal one leaves [0, 1].
   const double n = f.games;
@@ -102,6 +114,9 @@ std::string matchReport(int a, int b, const MatchFigures& f) {
                 f.unfinished);
   out += buf;
   std::snprintf(buf, sizeof buf, "points_per_round a=%.2f b=%.2f\n", perRound(f.pointsA), perRound(f.pointsB));
+  out += buf;
+  std::snprintf(buf, sizeof buf, "nils_made a=%.4f (%d/%d) b=%.4f (%d/%d)\n", rate(f.nilsMadeA, f.nilsA), f.nilsMadeA,
+                f.nilsA, rate(f.nilsMadeB, f.nilsB), f.nilsMadeB, f.nilsB);
   out += buf;
   std::snprintf(buf, sizeof buf, "contracts_made a=%.4f (%d/%d) b=%.4f (%d/%d)\n", rate(f.contractsMadeA, f.contractsA),
                 f.contractsMadeA, f.contractsA, rate(f.contractsMadeB, f.contractsB), f.contractsMadeB, f.contractsB);

@@ -11,6 +11,8 @@ struct MatchFigures {
   long long pointsB = 0;
   int contractsA = 0, contractsMadeA = 0;  // rounds where the side's bid was above zero, and made
   int contractsB = 0, contractsMadeB = 0;
+  int nilsA = 0, nilsMadeA = 0;  // Nil bids of A's seats, and those kept
+  int nilsB = 0, nilsMadeB = 0;
   int unfinished = 0;
   double share = 0, low = 0, high = 0;  // A's share of the games with its 95 % interval (Wilson)
 };

@@ -1,11 +1,22 @@
-// The expert player's search: sampled deals, every candidate played out on the same deals, the mean score
-// of the round for the seat's side less the other side's. The game in progress is copied before and put
-// back after, and the table hears nothing of the rounds played out.
+// The expert player's search: sampled deals, every candidate played out on the same deals, the score of the
+// round for the seat's side less the other side's. The game in progress is copied before and put back
+// after, and the table hears nothing of the rounds played out.
+//
+// The approach, from duplicate matches against the fixed rules at difficulty 2. Taking the best mean of 24
+// deals played weaker cards than the fixed rules: with the fixed rules' bids it won 46 % of the games and
+// made 83 % of its contracts to their 92 %. The fixed rules see which suits the other seats still hold,
+// the sampled deals cannot, and the best of a dozen means of 24 deals is often just the luckiest. So the
+// fixed rules' card stays unless another is clearly better deal by deal (PairedGain); that alone gave 71 %
+// of the games. The bids: the rollouts count the tricks of the fixed rules' play, and with bids above the
+// fixed rules' own the side made only 78 to 82 % of its contracts. So the search weighs only the fixed
+// bid, one less, and Nil, where most of its gain lies. A set contract costs kSetCost beyond its points, in
+// the cards and in the bid, which made up the last few points of the make rate.
 #include "game/rules/ExpertPlayer.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <random>
 
 #include "game/rules/CardMasks.h"
@@ -23,7 +34,7 @@ thread_local uint64_t gameSeed = 0;
 thread_local Budget currentBudget;
 
 constexpr int kFixedSmart = 2;
-// A choice must beat the fixed rules' own by more than rounding before the expert departs from it.
+// A bid must beat the fixed rules' own by more than rounding before the expert departs from it.
 constexpr double kTieMargin = 1e-9;
 
 uint64_t splitMix(uint64_t x) {
@@ -134,12 +145,18 @@ bool playOutRound() {
   return g.step == 5;
 }
 
-// The round's points of the seat's side less the other side's, as the game stands.
-double sideMargin(PlayerType seat) {
+// The round's points of the seat's side less the other side's, as the game stands, and its value to the
+// search.
+struct Margin {
+  double points = 0;
+  double value = 0;
+};
+
+Margin sideMargin(PlayerType seat) {
   GameResult we, them;
   R::thinkGameResults(we, them);
-  const int margin = we.roundPoints - them.roundPoints;
-  return doubledummy::sideOf(seat) == 1 ? margin : -margin;
+  if (doubledummy::sideOf(seat) != 1) std::swap(we, them);
+  return {static_cast<double>(we.roundPoints - them.roundPoints), roundValue(we, them)};
 }
 
 // Every seat holds at most n cards besides its card on the table, and no Nil is still to be kept, so that
@@ -172,20 +189,35 @@ doubledummy::Position solverPosition() {
 
 // The margin of the round once the mover's side takes `tricks` more of the tricks left and the others the
 // rest; only valid without a Nil to keep, where the sides' totals decide.
-double marginAfterTricks(PlayerType mover, int tricks, int left) {
+Margin marginAfterTricks(PlayerType mover, int tricks, int left) {
   GameState& g = R::gstate;
   const PlayerType opponent = R::getNextPlayer(mover);
   const int savedMover = g.players[mover].tricks;
   const int savedOpponent = g.players[opponent].tricks;
   g.players[mover].tricks += tricks;
   g.players[opponent].tricks += left - tricks;
-  const double margin = sideMargin(mover);
+  const Margin margin = sideMargin(mover);
   g.players[mover].tricks = savedMover;
   g.players[opponent].tricks = savedOpponent;
   return margin;
 }
 
 }  // namespace
+
+double roundValue(const GameResult& ours, const GameResult& theirs) {
+  const double margin = ours.roundPoints - theirs.roundPoints;
+  return ours.bid > 0 && ours.tricks < ours.bid ? margin - kSetCost : margin;
+}
+
+bool PairedGain::clear() const {
+  if (n_ < 2) return false;
+  const double m = mean();
+  if (m <= kClearGain) return false;
+  const double variance = std::max(0.0, (squares_ - n_ * m * m) / (n_ - 1));
+  return m > kClearErrors * std::sqrt(variance / n_);
+}
+
+bool bidInReach(int bid, int fixedBid) { return bid == 0 || bid == fixedBid || (bid >= 1 && bid == fixedBid - 1); }
 
 void setGameSeed(uint64_t seed) { gameSeed = seed; }
 void setBudget(const Budget& b) { currentBudget = b; }
@@ -211,12 +243,19 @@ int chooseCard(PlayerType seat, DecisionReason* why, Outcome* outcome) {
   }
   std::mt19937_64 rng(positionSeed(seat));
   const GameState& base = scope.saved();
-  std::array<double, kHandSize> total{};
+  size_t fixedK = 0;
+  for (size_t k = 0; k < legal.size(); ++k)
+    if (legal[k] == fixed) fixedK = k;
+  std::array<double, kHandSize> points{};
+  std::array<PairedGain, kHandSize> gain{};
+  std::array<Margin, kHandSize> deal{};
   // One solver a thread: its table of positions outlives the decision.
   thread_local doubledummy::Solver solver;
-  for (int i = 0; i < currentBudget.cardSamples; ++i) {
+  const int samples = std::max(currentBudget.cardSamples, 1);
+  for (int i = 0; i < samples; ++i) {
     const auto hands = sampler.sample(rng);
     dealSample(base, hands, seat);
+    deal.fill(Margin{});
     if (exactEnding(currentBudget.exactCards)) {
       const auto position = solverPosition();
       const int left = static_cast<int>(std::popcount(position.hands[seat]));
@@ -225,26 +264,28 @@ int chooseCard(PlayerType seat, DecisionReason* why, Outcome* outcome) {
         const CardState& c = R::gstate.players[seat].hand[legal[k]];
         const int id = cardOrderId(c.suit, c.value);
         for (const auto& v : values)
-          if (v.card == id) total[k] += marginAfterTricks(seat, v.tricks, left);
+          if (v.card == id) deal[k] = marginAfterTricks(seat, v.tricks, left);
       }
-      continue;
+    } else {
+      const GameState dealt = R::gstate;
+      for (size_t k = 0; k < legal.size(); ++k) {
+        if (k > 0) R::gstate = dealt;
+        putDown(seat, legal[k]);
+        playOutRound();
+        deal[k] = sideMargin(seat);
+      }
     }
-    const GameState dealt = R::gstate;
     for (size_t k = 0; k < legal.size(); ++k) {
-      if (k > 0) R::gstate = dealt;
-      putDown(seat, legal[k]);
-      playOutRound();
-      total[k] += sideMargin(seat);
+      points[k] += deal[k].points;
+      gain[k].add(deal[k].value - deal[fixedK].value);
     }
   }
 
-  size_t best = 0;
+  size_t best = fixedK;
   for (size_t k = 0; k < legal.size(); ++k)
-    if (legal[k] == fixed) best = k;
-  for (size_t k = 0; k < legal.size(); ++k)
-    if (total[k] > total[best] + kTieMargin) best = k;
+    if (gain[k].clear() && gain[k].mean() > gain[best].mean()) best = k;
   if (why != nullptr) *why = DecisionReason::ExpertCard;
-  if (outcome != nullptr) outcome->expectedScore = total[best] / currentBudget.cardSamples;
+  if (outcome != nullptr) outcome->expectedScore = points[best] / samples;
   return legal[best];
 }
 
@@ -282,6 +323,7 @@ int chooseBid(PlayerType seat, DecisionReason* why, Outcome* outcome) {
   };
 
   std::array<double, kMaxBid + 1> total{};
+  std::array<double, kMaxBid + 1> points{};
   for (int i = 0; i < currentBudget.bidSamples; ++i) {
     const auto hands = sampler.sample(rng);
     dealSample(base, hands, seat);
@@ -290,19 +332,23 @@ int chooseBid(PlayerType seat, DecisionReason* why, Outcome* outcome) {
     bidAndPlay(fixed > 0 ? fixed : 1);
     for (int b = 1; b <= kMaxBid; ++b) {
       R::gstate.players[seat].bid = b;
-      total[b] += sideMargin(seat);
+      const Margin m = sideMargin(seat);
+      total[b] += m.value;
+      points[b] += m.points;
     }
     // ...and one with Nil, which the partner's play answers.
     R::gstate = dealt;
     bidAndPlay(0);
-    total[0] += sideMargin(seat);
+    const Margin m = sideMargin(seat);
+    total[0] += m.value;
+    points[0] += m.points;
   }
 
   int best = fixed;
   for (int b = 0; b <= kMaxBid; ++b)
-    if (total[b] > total[best] + kTieMargin) best = b;
+    if (bidInReach(b, fixed) && total[b] > total[best] + kTieMargin) best = b;
   if (why != nullptr) *why = DecisionReason::ExpertBid;
-  if (outcome != nullptr) outcome->expectedScore = total[best] / currentBudget.bidSamples;
+  if (outcome != nullptr) outcome->expectedScore = points[best] / currentBudget.bidSamples;
   return best;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/rules/SelfPlay.h"
@@ -177,4 +178,26 @@ TEST(SpadesSim, AMatchOnThreadsReportsWhatOneThreadDoes) {
   EXPECT_LE(low, share);
   EXPECT_GE(high, share);
   EXPECT_NE(run("--match 3:2 --games 2 --seed-start 8", status), one);
+}
+
+TEST(SpadesSim, AMatchOfALevelAgainstItselfCountsTheSameForBothSides) {
+  // Each deal is played twice by the same players, so every figure of one side is the other's, unless a
+  // round's Nils or contracts are put down to the wrong side.
+  int status = 0;
+  const std::string out = run("--match 2:2 --games 40 --seed-start 3", status);
+  EXPECT_EQ(status, 0);
+  for (const char* line : {"nils_made", "contracts_made"}) {
+    const size_t at = out.find(std::string("\n") + line + " a=");
+    ASSERT_NE(at, std::string::npos) << out;
+    int madeA = -1, allA = -1, madeB = -1, allB = -1;
+    double rateA = -1, rateB = -1;
+    ASSERT_EQ(std::sscanf(out.c_str() + at + std::strlen(line) + 1, " a=%lf (%d/%d) b=%lf (%d/%d)", &rateA, &madeA,
+                          &allA, &rateB, &madeB, &allB),
+              6)
+        << out;
+    EXPECT_GT(allA, 0) << line;
+    EXPECT_LE(madeA, allA) << line;
+    EXPECT_EQ(madeA, madeB) << line;
+    EXPECT_EQ(allA, allB) << line;
+  }
 }
