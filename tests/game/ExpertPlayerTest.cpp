@@ -247,6 +247,21 @@ TEST(ExpertPlayer, TheBidSearchTakesNilOrTheWholeHandWhereTheCardsLeaveNoDoubt) 
   }
 }
 
+TEST(ExpertPlayer, AHandOfTopCardsIsNeverBidNil) {
+  LevelsReset reset;
+  // Four top spades and every outside ace and king: a Nil is lost in every deal, so it may only win the
+  // search if its play-out is skipped or miscounted.
+  const GameState at = bottomBidsFirstWith({12, 11, 10, 9, 25, 24, 38, 37, 51, 50, 13, 26, 39});
+  R::gstate = at;
+  R::sortHand(PLAYER_BOTTOM);
+  const GameState sorted = R::gstate;
+  const int fixed = R::computeBid(PLAYER_BOTTOM);
+  ASSERT_GE(fixed, 6);
+  R::gstate = sorted;
+  const int bid = expert::chooseBid(PLAYER_BOTTOM, nullptr);
+  EXPECT_TRUE(bid == fixed || bid == fixed - 1) << "bid " << bid << " with the fixed rules' " << fixed;
+}
+
 TEST(ExpertPlayer, OneSampledDealNeverTalksTheExpertOutOfTheFixedRulesCard) {
   LevelsReset reset;
   BudgetReset budgetReset;
