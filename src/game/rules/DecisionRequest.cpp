@@ -37,7 +37,7 @@ constexpr int64_t kMaxSeed = 0xFFFFFFFF;  // the games' seeds are 32-bit
 // of 10.
 int bagsOf(int score) { return (score % 10 + 10) % 10; }
 // The seat that opens the round: the bottom seat opens the first, each round the next seat.
-int openerOf(int round) { return (PLAYER_BOTTOM + round) % kSeats; }
+int openerOf(int round) { return (PLAYER_BOTTOM + round % kSeats) % kSeats; }
 
 unsigned suitBit(int suit) { return 1u << suit; }
 constexpr unsigned kAllSuits = (1u << SUIT_SPADES) | (1u << SUIT_CLUBS) | (1u << SUIT_DIAMONDS) | (1u << SUIT_HEARTS);
