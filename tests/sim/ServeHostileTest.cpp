@@ -168,6 +168,7 @@ const HostileCase kHostileCases[] = {
     {"ScoresOfThreeSides", [] { return withOpening("{\"scores\":[0,0,0],"); }, "scores: more than 2 entries"},
     {"ScoresOfOneSide", [] { return withOpening("{\"scores\":[10],"); }, "scores: not one entry for each of the 2"},
     {"ScoreNotAnInteger", [] { return withOpening("{\"scores\":[10,\"20\"],"); }, "scores[1]: not an integer"},
+    {"FirstScoreNotAnInteger", [] { return withOpening("{\"scores\":[null,20],"); }, "scores[0]: not an integer"},
     {"BagsThatTheTotalDoesNotCount",
      [] {
        return cardRequest([](ServePosition& p) {

@@ -13,6 +13,7 @@
 #include "ServeProtocol.h"
 #include "game/rules/DecisionReason.h"
 #include "game/rules/ExpertPlayer.h"
+#include "game/rules/GameRules.h"
 #include "game/rules/SelfPlay.h"
 
 namespace {
@@ -83,7 +84,15 @@ TEST(ServeSelfPlay, AnswersEveryExpertDecisionOfAFewGamesAsTheGameChose) {
   // generator otherwise than the game would show at once.
   expert::setBudget(expert::Budget{4, 6, 3});
   Tally tally;
-  for (unsigned seed : {1u, 2u, 7u}) askEveryDecision(seed, 3, ServeProtocol::answer, tally);
+  // Each request must set up the expert by itself: what the game or another caller left on this thread is
+  // moved away before every answer.
+  const Ask fresh = [](const std::string& line) {
+    expert::setGameSeed(0x5EED);
+    GameRules::seatLevels = {2, 2, 2, 2};
+    return ServeProtocol::answer(line);
+  };
+  for (unsigned seed : {1u, 2u, 7u}) askEveryDecision(seed, 3, fresh, tally);
+  GameRules::seatLevels = {-1, -1, -1, -1};
   expert::setBudget(expert::Budget{});
   EXPECT_EQ(tally.asked, tally.expected);
 }
