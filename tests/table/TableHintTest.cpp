@@ -172,6 +172,8 @@ TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNoth
   std::string transcript;
   ASSERT_TRUE(SelfPlay::playGame(c.seed, c.difficulty, &transcript, {}, SelfPlay::Reasons::Shown).finished);
   const BottomChoices expected = bottomChoicesOf(transcript);
+  // The table seeds the expert's generator itself, from the deal's seed.
+  expert::setGameSeed(12345);
   launchAt({1920, 1080}, c.seed);
   // After the launch, which reads the profile's own difficulty.
   Profile::difficulty = c.difficulty;
