@@ -1,15 +1,18 @@
 // Arbitrary request lines through the engine protocol. Whatever arrives, the answer is one line holding one
 // JSON object: an error text, a bid of 0 to 13, or a card of the request's own hand that follows suit when
 // the hand can. A card from nowhere would mean the request check let an impossible position reach the rules.
+// An expected score comes with the expert's search and with nothing else.
 #include <cjson/cJSON.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "ServeProtocol.h"
+#include "game/rules/ExpertPlayer.h"
 
 namespace {
 
@@ -41,6 +44,13 @@ void checkCard(const std::string_view line, const std::string& card) {
 
 }  // namespace
 
+// The expert searches a few deals only: what is checked is the answer's shape, not its strength, and the
+// exact solver still takes the last tricks as it does at the default budget.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  expert::setBudget(expert::Budget{2, 3, expert::Budget{}.exactCards});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   // The server hands over lines without their newline.
@@ -62,7 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     abort();
   }
-  if (!cJSON_IsString(cJSON_GetObjectItemCaseSensitive(doc, "reason")) && error == nullptr) abort();
+  const cJSON* reason = cJSON_GetObjectItemCaseSensitive(doc, "reason");
+  if (!cJSON_IsString(reason) && error == nullptr) abort();
+  const std::string key = cJSON_IsString(reason) ? reason->valuestring : "";
+  const cJSON* score = cJSON_GetObjectItemCaseSensitive(doc, "expected_score");
+  const bool searched = key == "expert-bid" || key == "expert-card";
+  if (searched != (score != nullptr)) abort();
+  if (score != nullptr && (!cJSON_IsNumber(score) || !std::isfinite(score->valuedouble))) abort();
   cJSON_Delete(doc);
   return 0;
 }

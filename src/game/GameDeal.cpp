@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "game/DealCommitment.h"
 #include "game/Game.h"
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/Mt19937.h"
 #include "storage/AtomicFile.h"
 #include "storage/Scores.h"
@@ -28,6 +29,8 @@ constexpr int32_t kMaxDeals = 100000;
 void Game::dealStart() {
   dealSeed = GameApp::randomSeed();
   Mt19937::seed(dealSeed);
+  // The expert's own generator mixes in the same seed, so a game replays from it at every level.
+  expert::setGameSeed(dealSeed);
   dealsDrawn = 0;
   dealNonce = DealCommitment::drawNonce();
 }
@@ -66,6 +69,7 @@ bool Game::dealResume() {
   Scores::getStringFromJson(doc->root(), "nonce", std::string(), nonce);
   if (DealCommitment::isNonce(nonce)) dealNonce = nonce;
   Mt19937::seed(dealSeed);
+  expert::setGameSeed(dealSeed);
   // The draws already made are made again on a scratch record, whatever a deal draws.
   const GameState kept = gstate;
   for (int32_t i = 0; i < deals; ++i) initPlayers();

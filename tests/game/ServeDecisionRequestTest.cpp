@@ -116,4 +116,29 @@ TEST(ServeDecisionRequest, DecidesAsTheGameDid) {
   EXPECT_EQ(answer.bid, -1);
 }
 
+// The expert weighs the game's scores: a side one bag short of the penalty expects less of the same round.
+TEST(ServeDecisionRequest, TheExpertCountsTheBagsOfTheScores) {
+  DecisionRequest r;
+  r.seat = PLAYER_LEFT;
+  r.decision = DecisionKind::Bid;
+  r.difficulty = 3;
+  r.opener = PLAYER_BOTTOM;
+  r.hand = ids("2D 3D 9D AD 10C JC 2H 4H 8H 9H 10H JH KS");
+  r.bids = {-1, -1, -1, 2};
+  r.seed = 1;
+  DecisionAnswer clean, nineBags;
+  ASSERT_FALSE(r.decide(clean).has_value());
+  r.scores = {209, 180};
+  ASSERT_FALSE(r.decide(nineBags).has_value());
+  ASSERT_TRUE(clean.expectedScore.has_value());
+  ASSERT_TRUE(nineBags.expectedScore.has_value());
+  EXPECT_EQ(clean.reason, DecisionReason::ExpertBid);
+  EXPECT_LT(*nineBags.expectedScore, *clean.expectedScore - 10);
+  // The fixed rules expect nothing.
+  r.difficulty = 2;
+  DecisionAnswer fixed;
+  ASSERT_FALSE(r.decide(fixed).has_value());
+  EXPECT_FALSE(fixed.expectedScore.has_value());
+}
+
 }  // namespace

@@ -142,8 +142,49 @@ const HostileCase kHostileCases[] = {
      "suits[1]: not a string of suit letters"},
     {"CardNameUnknown", [] { return cardRequest([](ServePosition& p) { p.hand[0] = "1X"; }); },
      "hand[0]: not a card name"},
-    {"DifficultyThree", [] { return cardRequest([](ServePosition& p) { p.difficulty = 3; }); },
-     "difficulty: 3 is not 0, 1 or 2"},
+    {"DifficultyFour", [] { return cardRequest([](ServePosition& p) { p.difficulty = 4; }); },
+     "difficulty: 4 is not 0, 1, 2 or 3"},
+    {"DifficultyThreeOfSeatSeven",
+     [] {
+       return cardRequest([](ServePosition& p) {
+         p.difficulty = 3;
+         p.seat = 7;
+       });
+     },
+     "seat: 7 is not a seat"},
+    {"RoundNegative", [] { return cardRequest([](ServePosition& p) { p.round = -4; }); },
+     "round: -4 is not a round (0 or more)"},
+    // The bottom seat opens rounds 0, 4, 8...; round 5 is the left seat's.
+    {"RoundOpenedByAnotherSeat", [] { return cardRequest([](ServePosition& p) { p.round = 5; }); },
+     "round: 5, but seat 0 opens that round, not seat 3"},
+    {"ScoreBeyondAnyGame", [] { return cardRequest([](ServePosition& p) {
+                                  p.scores = {{0, 100001}};
+                                }); },
+     "scores[1]: 100001 is not a game total"},
+    {"ScoresOfAGameAlreadyWon", [] { return bidRequest([](ServePosition& p) {
+                                       p.scores = {{512, 288}};
+                                     }); },
+     "scores: 512 to 288: the game is over"},
+    {"ScoresOfThreeSides", [] { return withOpening("{\"scores\":[0,0,0],"); }, "scores: more than 2 entries"},
+    {"ScoresOfOneSide", [] { return withOpening("{\"scores\":[10],"); }, "scores: not one entry for each of the 2"},
+    {"ScoreNotAnInteger", [] { return withOpening("{\"scores\":[10,\"20\"],"); }, "scores[1]: not an integer"},
+    {"FirstScoreNotAnInteger", [] { return withOpening("{\"scores\":[null,20],"); }, "scores[0]: not an integer"},
+    {"BagsThatTheTotalDoesNotCount",
+     [] {
+       return cardRequest([](ServePosition& p) {
+         p.scores = {{-13, 247}};
+         p.bags = {{7, 6}};
+       });
+     },
+     "bags[1]: 6, but the total 247 counts 7"},
+    {"BagsTen", [] { return cardRequest([](ServePosition& p) {
+                       p.bags = {{10, 0}};
+                     }); }, "bags[0]: 10 is not 0 to 9"},
+    {"SeedNegative", [] { return cardRequest([](ServePosition& p) { p.seed = -1; }); }, "seed: -1 is not a game seed"},
+    {"SeedBeyondThirtyTwoBits", [] { return cardRequest([](ServePosition& p) { p.seed = 4294967296LL; }); },
+     "seed: 4294967296 is not a game seed (0 to 4294967295)"},
+    {"SeedAFraction", [] { return withOpening("{\"seed\":1.5,"); }, "seed: not an integer"},
+    {"SeedHuge", [] { return withOpening("{\"seed\":1e300,"); }, "seed: not an integer"},
     {"OpenerFour", [] { return cardRequest([](ServePosition& p) { p.opener = 4; }); }, "opener: 4 is not a seat"},
     {"DecisionUnknown", [] { return cardRequest([](ServePosition& p) { p.decision = "pass"; }); }, "decision: not "},
     {"UnknownField", [] { return withOpening("{\"colour\":\"red\","); }, "colour: unknown field"},
@@ -213,6 +254,26 @@ TEST(ServeHostile, GoodFixturesAreAnsweredAsTheGameChose) {
   }
   spelt.trick->cards = {"7d", "8d", "Td"};
   EXPECT_EQ(server.ask(spelt.json()).rfind(kGoodAnswer, 0), 0u) << spelt.json();
+}
+
+// The expert through the pipe at its own budget: the answer this process's protocol gives, with the search's
+// reason and the score it expects.
+TEST(ServeExpert, AnswersThroughThePipeAsTheProtocolHere) {
+  ServeProcess server;
+  ASSERT_TRUE(server.started());
+  for (ServePosition p : {leftBidsInSeedOne(), leftEndsTrickThreeInSeedOne()}) {
+    p.difficulty = 3;
+    p.round = 4;
+    p.scores = {{-13, 247}};
+    p.seed = 1;
+    const std::string line = server.ask(p.json());
+    EXPECT_EQ(line, ServeProtocol::answer(p.json()));
+    EXPECT_NE(line.find(p.decision == "bid" ? "\"reason\":\"expert-bid\"" : "\"reason\":\"expert-card\""),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("\"expected_score\":"), std::string::npos) << line;
+  }
+  EXPECT_EQ(server.ask(leftEndsTrickThreeInSeedOne().json()).rfind(kGoodAnswer, 0), 0u);
 }
 
 // A 10 MB line is skipped in chunks as it arrives: the server's peak memory stays that of one that never

@@ -27,9 +27,10 @@ void appendTrick(std::string& out, const ServeTrick& t) {
   out += '}';
 }
 
-void appendNumbers(std::string& out, const std::array<int, 4>& values, bool minusOneIsNull) {
+template <size_t N>
+void appendNumbers(std::string& out, const std::array<int, N>& values, bool minusOneIsNull) {
   out += '[';
-  for (int p = 0; p < 4; ++p) {
+  for (size_t p = 0; p < N; ++p) {
     if (p > 0) out += ',';
     out += minusOneIsNull && values[p] == -1 ? "null" : std::to_string(values[p]);
   }
@@ -78,7 +79,16 @@ class RoundReader {
  public:
   RoundReader(std::vector<ServeDecision>& out, int difficulty) : out_(out), difficulty_(difficulty) {}
 
-  void startRound(int opener) {
+  void startGame(long long seed) {
+    seed_ = seed;
+    scores_ = {0, 0};
+  }
+
+  // A result line: the side's total after the round, which the next round starts from.
+  void result(bool we, int after) { scores_[we ? 1 : 0] = after; }
+
+  void startRound(int round, int opener) {
+    round_ = round;
     opener_ = opener;
     hands_ = {};
     played_.clear();
@@ -140,11 +150,21 @@ class RoundReader {
     p.opener = opener_;
     p.hand = hands_[seat];
     if (p.id % 2 == 1) std::reverse(p.hand.begin(), p.hand.end());
+    // The expert mixes all three into its generator; the fixed rules read none of them.
+    const bool expert = difficulty_ == 3;
+    if (expert || p.id % 3 == 0) p.round = round_;
+    if (expert || p.id % 7 == 0) p.scores = scores_;
+    if (expert || p.id % 5 == 0) p.seed = seed_;
+    if (p.scores && p.id % 2 == 0)
+      p.bags = std::array<int, 2>{(scores_[0] % 10 + 10) % 10, (scores_[1] % 10 + 10) % 10};
     return p;
   }
 
   std::vector<ServeDecision>& out_;
   int difficulty_;
+  long long seed_ = 0;
+  std::array<int, 2> scores_{};
+  int round_ = 0;
   int opener_ = 0;
   std::array<std::vector<std::string>, 4> hands_;
   std::array<int, 4> bids_{};
@@ -184,6 +204,16 @@ std::string ServePosition::json() const {
     appendNumbers(out, *taken, false);
   }
   if (spadesBroken) out += std::string(",\"spades_broken\":") + (*spadesBroken ? "true" : "false");
+  if (round) out += ",\"round\":" + std::to_string(*round);
+  if (scores) {
+    out += ",\"scores\":";
+    appendNumbers(out, *scores, false);
+  }
+  if (bags) {
+    out += ",\"bags\":";
+    appendNumbers(out, *bags, false);
+  }
+  if (seed) out += ",\"seed\":" + std::to_string(*seed);
   return out + "}";
 }
 
@@ -195,8 +225,12 @@ std::vector<ServeDecision> decisionsOfTranscript(const std::string& transcript, 
     const std::vector<std::string> w = words(line);
     if (w.empty()) continue;
     const auto f = fields(w);
-    if (w[0] == "round") {
-      round.startRound(seatNumber(f.at("opener")));
+    if (w[0] == "game") {
+      round.startGame(std::stoll(f.at("seed")));
+    } else if (w[0] == "result" && w.size() >= 2) {
+      round.result(w[1] == "we", std::stoi(f.at("after")));
+    } else if (w[0] == "round" && w.size() >= 2) {
+      round.startRound(std::stoi(w[1]), seatNumber(f.at("opener")));
     } else if (w[0] == "hand" && w.size() >= 2) {
       round.hand(seatNumber(w[1]), std::vector<std::string>(w.begin() + 2, w.end()));
     } else if (w[0] == "bids") {

@@ -25,6 +25,10 @@ struct ServePosition {
   std::array<int, 4> bids{-1, -1, -1, -1};
   std::optional<std::array<int, 4>> taken;
   std::optional<bool> spadesBroken;
+  std::optional<int> round;
+  std::optional<std::array<int, 2>> scores;  // by side: seats 0 and 2, seats 1 and 3
+  std::optional<std::array<int, 2>> bags;
+  std::optional<long long> seed;
 
   std::string json() const;
 };
@@ -37,6 +41,8 @@ struct ServeDecision {
   std::string reason;  // empty when the transcript names none
 };
 
-// Every bid and card of the transcript's rounds, in the order they were made. The requests vary what a
-// client may leave out (the hand's order, the suits of a bid, taken, spades_broken) from one to the next.
+// Every bid and card of the transcript's rounds, in the order they were made, with the game's seed, the
+// round's number and the scores before it as the transcript gives them. The requests vary what a client
+// may leave out (the hand's order, the suits of a bid, taken, spades_broken, bags, and below the expert's
+// level the round, scores and seed) from one to the next.
 std::vector<ServeDecision> decisionsOfTranscript(const std::string& transcript, int difficulty);

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/Mt19937.h"
+#include "storage/Profile.h"
 #include "storage/Scores.h"
 #include "table/TableFixture.h"
 
@@ -63,6 +65,35 @@ class TableDeal : public TableFixture {
 TEST_F(TableDeal, AContinuedGameDealsTheNextRoundOfTheUninterruptedOne) {
   const Hands round2 = continueIntoRoundTwo([&] { EXPECT_TRUE(std::filesystem::exists(dealFile())); });
   EXPECT_EQ(round2, dealOfSeed(kSeed, 3));
+}
+
+// An expert game read back from the stores plays on as the uninterrupted one: the expert's generator is
+// seeded from the record's seed again, wherever it was left meanwhile. Round 1 is played after the launch.
+TEST_F(TableDeal, AContinuedExpertGamePlaysOnAsTheUninterruptedOne) {
+  // Few samples, so that the choices hang on the expert's seed; the budget is this thread's.
+  expert::setBudget(expert::Budget{4, 6, 3});
+  const auto scoresAfterRoundOne = [&](bool relaunch) {
+    launchAt({1920, 1080}, kSeed);
+    Profile::difficulty = 3;
+    Game::saveReset();
+    Game* table = openTable();
+    EXPECT_TRUE(playUntil(table, [&] { return g().round == 1 && humanMayBid(table); }));
+    if (relaunch) {
+      frames(2);
+      Game::saveReset();
+      Scores::load();
+      EXPECT_EQ(g().round, 1);
+      expert::setGameSeed(12345);
+      table = openTable();
+    }
+    EXPECT_TRUE(playUntil(table, [&] { return g().round == 2 && g().step == 1; }));
+    return std::pair{g().score_we, g().score_them};
+  };
+  const std::pair<int, int> uninterrupted = scoresAfterRoundOne(false);
+  TearDown();
+  SetUp();
+  EXPECT_EQ(scoresAfterRoundOne(true), uninterrupted);
+  expert::setBudget(expert::Budget{});
 }
 
 TEST_F(TableDeal, WithoutAReadableRecordTheTablesSeedingDeals) {

@@ -13,6 +13,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "engine/backend/null/NullRenderBackend.h"
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/SelfPlay.h"
 #include "game/rules/Transcript.h"
 #include "storage/Language.h"
@@ -27,10 +28,13 @@ namespace {
 using engine::TouchPhase;
 using tabletest::TableFixture;
 
-// The bottom seat's decisions in a self-play transcript: its bid per round, its card per round and trick.
+// The bottom seat's decisions in a self-play transcript: its bid per round, its card per round and trick,
+// each with the key of its reason.
 struct BottomChoices {
   std::vector<int> bids;
+  std::vector<std::string> bidWhy;
   std::vector<std::vector<std::string>> cards;
+  std::vector<std::vector<std::string>> cardWhy;
 };
 
 BottomChoices bottomChoicesOf(const std::string& transcript) {
@@ -42,10 +46,27 @@ BottomChoices bottomChoicesOf(const std::string& transcript) {
     const size_t start = at + name.size() + 2;
     return line.substr(start, line.find(' ', start) - start);
   };
+  // "why=left:forced,...,bottom:expert-card": the bottom seat's key.
+  auto why = [&](const std::string& line) {
+    const std::string all = field(line, "why");
+    const size_t at = all.find("bottom:");
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + 7;
+    return all.substr(start, all.find(',', start) - start);
+  };
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("round ", 0) == 0) out.cards.emplace_back();
-    if (line.rfind("bids ", 0) == 0) out.bids.push_back(std::stoi(field(line, "bottom")));
-    if (line.rfind("trick ", 0) == 0 && !out.cards.empty()) out.cards.back().push_back(field(line, "bottom"));
+    if (line.rfind("round ", 0) == 0) {
+      out.cards.emplace_back();
+      out.cardWhy.emplace_back();
+    }
+    if (line.rfind("bids ", 0) == 0) {
+      out.bids.push_back(std::stoi(field(line, "bottom")));
+      out.bidWhy.push_back(why(line));
+    }
+    if (line.rfind("trick ", 0) == 0 && !out.cards.empty()) {
+      out.cards.back().push_back(field(line, "bottom"));
+      out.cardWhy.back().push_back(why(line));
+    }
   }
   return out;
 }
@@ -54,6 +75,12 @@ std::string cardText(const CardState& c) {
   std::string out;
   Transcript::appendCard(out, c);
   return out;
+}
+
+// The table's text of the reason with this key; the key itself when it names no reason.
+std::string reasonText(const std::string& key) {
+  const std::optional<DecisionReason> why = reasonFromKey(key);
+  return why ? GameApp::str(Game::reasonTextId(*why)) : key;
 }
 
 engine::Rect worldBox(const engine::Node* node) {
@@ -72,6 +99,12 @@ std::vector<std::string> labelTexts(const engine::Node* node) {
   for (const engine::Node* child : node->getChildren())
     if (const auto* label = dynamic_cast<const engine::Label*>(child)) out.push_back(label->getString());
   return out;
+}
+
+// The box's last line: the reason under the hint.
+std::string lastLabel(const engine::Node* box) {
+  const std::vector<std::string> texts = labelTexts(box);
+  return texts.empty() ? std::string("(no label)") : texts.back();
 }
 
 class TableHint : public TableFixture {
@@ -127,11 +160,20 @@ struct GameCase {
 
 class HintOverWholeGames : public TableHint, public testing::WithParamInterface<GameCase> {};
 
+// The expert searches few deals here, in the self-play and at the table alike, to keep a whole game quick.
+struct SmallExpertBudget {
+  SmallExpertBudget() { expert::setBudget(expert::Budget{4, 6, 3}); }
+  ~SmallExpertBudget() { expert::setBudget(expert::Budget{}); }
+};
+
 TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNothing) {
   const GameCase& c = GetParam();
+  const SmallExpertBudget budget;
   std::string transcript;
-  ASSERT_TRUE(SelfPlay::playGame(c.seed, c.difficulty, &transcript).finished);
+  ASSERT_TRUE(SelfPlay::playGame(c.seed, c.difficulty, &transcript, {}, SelfPlay::Reasons::Shown).finished);
   const BottomChoices expected = bottomChoicesOf(transcript);
+  // The table seeds the expert's generator itself, from the deal's seed.
+  expert::setGameSeed(12345);
   launchAt({1920, 1080}, c.seed);
   // After the launch, which reads the profile's own difficulty.
   Profile::difficulty = c.difficulty;
@@ -153,6 +195,7 @@ TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNoth
       ASSERT_NE(value, nullptr);
       const int want = expected.bids[round];
       EXPECT_EQ(value->getString(), want == 0 ? GameApp::str(TEXT_BID_NIL) : std::to_string(want)) << "round " << round;
+      EXPECT_EQ(lastLabel(bidHintBox(table)), reasonText(expected.bidWhy[round])) << "round " << round;
       EXPECT_EQ(g(), before);
       EXPECT_EQ(Game::gstate_save, saved);
       bid(table, want);
@@ -179,6 +222,10 @@ TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNoth
       EXPECT_EQ(g(), before);
       EXPECT_EQ(Game::gstate_save, saved);
       EXPECT_EQ(helpBoxes(table).size(), 1u);
+      if (!helpBoxes(table).empty()) {
+        EXPECT_EQ(lastLabel(helpBoxes(table)[0]), reasonText(expected.cardWhy[round][trick]))
+            << "round " << round << " trick " << trick + 1;
+      }
       tap(card.node);
       ++cardsChecked;
       continue;
@@ -195,7 +242,7 @@ TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNoth
   EXPECT_EQ(cardsChecked, static_cast<int>(expected.bids.size()) * (kHandSize - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HintOverWholeGames, testing::Values(GameCase{1, 0}, GameCase{5, 2}),
+INSTANTIATE_TEST_SUITE_P(Seeds, HintOverWholeGames, testing::Values(GameCase{1, 0}, GameCase{5, 2}, GameCase{4, 3}),
                          [](const auto& test) {
                            return "Seed" + std::to_string(test.param.seed) + "Difficulty" +
                                   std::to_string(test.param.difficulty);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -43,13 +44,15 @@ const std::array<std::string, kDeckSize>& cardNames() {
 // A suit's letter: the last letter of its cards' names.
 char suitLetter(int suit) { return cardNames()[cardOrderId(suit, kLowestValue)].back(); }
 
-int readInt(const cJSON* item, const std::string& field) {
-  // Within +-2^31 a double holds every integer exactly, so the range check is also the conversion's.
+// A double holds every integer up to 2^53 exactly, so the range check is also the conversion's.
+int64_t readInteger(const cJSON* item, const std::string& field, double limit) {
   if (!cJSON_IsNumber(item) || !std::isfinite(item->valuedouble) ||
-      item->valuedouble != std::floor(item->valuedouble) || std::fabs(item->valuedouble) > 1e9)
+      item->valuedouble != std::floor(item->valuedouble) || std::fabs(item->valuedouble) > limit)
     fail(field, "not an integer");
-  return static_cast<int>(item->valuedouble);
+  return static_cast<int64_t>(item->valuedouble);
 }
+
+int readInt(const cJSON* item, const std::string& field) { return static_cast<int>(readInteger(item, field, 1e9)); }
 
 // Card names are taken in either case, with T for ten as some programs write it.
 int readCard(const cJSON* item, const std::string& field) {
@@ -106,6 +109,13 @@ std::array<int, kSeats> readBySeat(const cJSON* item, const std::string& field, 
   return values;
 }
 
+// The two sides' values: seats 0 and 2 first, then seats 1 and 3.
+std::array<int, 2> readBySide(const cJSON* item, const std::string& field) {
+  readArray(item, field, 2);
+  if (cJSON_GetArraySize(item) != 2) fail(field, "not one entry for each of the 2 sides");
+  return {readInt(item->child, indexed(field, 0)), readInt(item->child->next, indexed(field, 1))};
+}
+
 TrickPlay readTrick(const cJSON* item, const std::string& field) {
   if (!cJSON_IsObject(item)) fail(field, "not an object with a leader and cards");
   TrickPlay trick;
@@ -156,6 +166,14 @@ DecisionRequest readRequest(const cJSON* root) {
     } else if (key == "opener") {
       r.opener = readInt(f, key);
       hasOpener = true;
+    } else if (key == "round") {
+      if (!cJSON_IsNull(f)) r.round = readInt(f, key);
+    } else if (key == "scores") {
+      r.scores = readBySide(f, key);
+    } else if (key == "bags") {
+      if (!cJSON_IsNull(f)) r.bags = readBySide(f, key);
+    } else if (key == "seed") {
+      r.seed = readInteger(f, key, 0x1p53);
     } else if (key == "hand") {
       r.hand = readCards(f, key);
       hasHand = true;
@@ -250,6 +268,9 @@ std::string ServeProtocol::answer(std::string_view line) {
     cJSON_AddStringToObject(out.get(), "card", cardNames()[decision.card].c_str());
   cJSON_AddStringToObject(out.get(), "reason", reasonKey(decision.reason));
   cJSON_AddStringToObject(out.get(), "sentence", reasonSentence(decision.reason));
+  // In hundredths: the mean of a few dozen sampled rounds says no more.
+  if (decision.expectedScore)
+    cJSON_AddNumberToObject(out.get(), "expected_score", std::round(*decision.expectedScore * 100) / 100);
   return print(out.get());
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/rules/CardMasks.h"
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/Transcript.h"
 
@@ -27,6 +28,16 @@ std::string indexed(const std::string& name, size_t i) { return name + "[" + std
 RequestError fault(std::string field, std::string message) {
   return RequestError{std::move(field), std::move(message)};
 }
+
+// As far as a saved game's totals go; a game to 500 stays far inside.
+constexpr int kMaxScore = 100000;
+constexpr int kExpertLevel = 3;
+constexpr int64_t kMaxSeed = 0xFFFFFFFF;  // the games' seeds are 32-bit
+// The totals' last digit counts the bags since the last penalty: every other part of a score is a multiple
+// of 10.
+int bagsOf(int score) { return (score % 10 + 10) % 10; }
+// The seat that opens the round: the bottom seat opens the first, each round the next seat.
+int openerOf(int round) { return (PLAYER_BOTTOM + round % kSeats) % kSeats; }
 
 unsigned suitBit(int suit) { return 1u << suit; }
 constexpr unsigned kAllSuits = (1u << SUIT_SPADES) | (1u << SUIT_CLUBS) | (1u << SUIT_DIAMONDS) | (1u << SUIT_HEARTS);
@@ -195,9 +206,32 @@ std::string suitList(unsigned bits) {
 std::optional<RequestError> analyse(const DecisionRequest& r, RoundFacts& facts, UnseenDeal& deal) {
   const bool card = r.decision == DecisionKind::Card;
   if (auto e = DecisionRequest::checkSeat("seat", r.seat)) return e;
-  if (r.difficulty < 0 || r.difficulty > 2)
-    return fault("difficulty", std::to_string(r.difficulty) + " is not 0, 1 or 2");
+  if (r.difficulty < 0 || r.difficulty > kExpertLevel)
+    return fault("difficulty", std::to_string(r.difficulty) + " is not 0, 1, 2 or 3");
   if (auto e = DecisionRequest::checkSeat("opener", r.opener)) return e;
+  if (r.round && *r.round < 0) return fault("round", std::to_string(*r.round) + " is not a round (0 or more)");
+  if (r.round && openerOf(*r.round) != r.opener)
+    return fault("round", std::to_string(*r.round) + ", but seat " + std::to_string(openerOf(*r.round)) +
+                              " opens that round, not seat " + std::to_string(r.opener));
+  for (size_t side = 0; side < r.scores.size(); ++side)
+    if (r.scores[side] < -kMaxScore || r.scores[side] > kMaxScore)
+      return fault(indexed("scores", side), std::to_string(r.scores[side]) + " is not a game total (-" +
+                                                std::to_string(kMaxScore) + " to " + std::to_string(kMaxScore) + ")");
+  // Seats 1 and 3 are the table's own side.
+  if (R::isGameFinal(r.scores[1], r.scores[0]))
+    return fault("scores", std::to_string(r.scores[0]) + " to " + std::to_string(r.scores[1]) +
+                               ": the game is over, no round follows");
+  if (r.bags)
+    for (size_t side = 0; side < r.bags->size(); ++side) {
+      const int given = (*r.bags)[side];
+      if (given < 0 || given > 9) return fault(indexed("bags", side), std::to_string(given) + " is not 0 to 9");
+      if (given != bagsOf(r.scores[side]))
+        return fault(indexed("bags", side), std::to_string(given) + ", but the total " +
+                                                std::to_string(r.scores[side]) + " counts " +
+                                                std::to_string(bagsOf(r.scores[side])));
+    }
+  if (r.seed < 0 || r.seed > kMaxSeed)
+    return fault("seed", std::to_string(r.seed) + " is not a game seed (0 to " + std::to_string(kMaxSeed) + ")");
   for (int p = 0; p < kSeats; ++p)
     if (r.bids[p] < -1 || r.bids[p] > kMaxBid)
       return fault(indexed("bids", p), std::to_string(r.bids[p]) + " is not a bid (0 to 13, or none yet)");
@@ -333,8 +367,10 @@ void DecisionRequest::load() const {
   GameState g;
   g.exist = true;
   g.step = decision == DecisionKind::Card ? 4 : 1;
-  // getTurnFromRound: round 0 is opened by the bottom seat, each round by the next seat.
-  g.round = (opener + 1) % kSeats;
+  // Without the round's number, the first round the opener opens.
+  g.round = round.value_or((opener - PLAYER_BOTTOM + kSeats) % kSeats);
+  g.score_them = scores[0];
+  g.score_we = scores[1];
   g.out.assign(kDeckSize, 0);
   for (const TrickPlay& t : played) {
     HistoryState page;
@@ -359,6 +395,8 @@ void DecisionRequest::load() const {
     g.players[p].bid = bids[p];
     g.players[p].tricks = facts.won[p];
   }
+  // The table holds 0 for the bottom seat until it bids, as a new deal leaves it.
+  if (g.players[PLAYER_BOTTOM].bid < 0) g.players[PLAYER_BOTTOM].bid = 0;
   for (int c : hand) g.players[seat].hand.push_back(cardState(c, CARD_POS_HAND));
   // The other seats: the unseen cards of each suit in order, as many as the deal gives each seat.
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
@@ -379,6 +417,8 @@ void DecisionRequest::load() const {
 
   R::gstate = std::move(g);
   R::difficulty = difficulty;
+  R::seatLevels = {-1, -1, -1, -1};
+  expert::setGameSeed(static_cast<uint64_t>(seed));
   for (int p = 0; p < kSeats; ++p) {
     R::sortHand(PlayerType(p));
     auto& h = R::gstate.players[p].hand;
@@ -392,11 +432,19 @@ std::optional<RequestError> DecisionRequest::decide(DecisionAnswer& answer) cons
   if (auto e = check()) return e;
   load();
   answer = DecisionAnswer{};
+  // The expert is asked itself, for the score it expects besides its choice; the table would ask it the same.
+  const bool expertLevel = difficulty == kExpertLevel;
+  expert::Outcome outcome;
   if (decision == DecisionKind::Bid) {
-    answer.bid = R::computeBid(PlayerType(seat), &answer.reason);
+    answer.bid = expertLevel ? expert::chooseBid(PlayerType(seat), &answer.reason, &outcome)
+                             : R::computeBid(PlayerType(seat), &answer.reason);
   } else {
-    const int index = R::chooseCard(PlayerType(seat), &answer.reason);
+    const int index = expertLevel ? expert::chooseCard(PlayerType(seat), &answer.reason, &outcome)
+                                  : R::chooseCard(PlayerType(seat), &answer.reason);
     answer.card = R::getCardOrderId(R::gstate.players[seat].hand[index]);
   }
+  // A forced card, or a position the sampler could not deal, is left to the fixed rules and has no score.
+  if (answer.reason == DecisionReason::ExpertBid || answer.reason == DecisionReason::ExpertCard)
+    answer.expectedScore = outcome.expectedScore;
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // A decision asked of the computer rules from outside the game: one seat's view of a round, checked for
 // being a position the game could reach, and loaded into GameRules::gstate so the rules decide as at a table.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +29,13 @@ struct RequestError {
   std::string text() const { return field + ": " + message; }
 };
 
-// The rules' choice: the bid, or the card as an order id (the other one -1), and the rule that made it.
+// The rules' choice: the bid, or the card as an order id (the other one -1), and the rule that made it;
+// for the expert's search, the mean score of the round for the seat's side less the other side's.
 struct DecisionAnswer {
   int bid = -1;
   int card = -1;
   DecisionReason reason = DecisionReason::Forced;
+  std::optional<double> expectedScore;
 };
 
 // Everything the computer rules read for one decision. Values come from outside and may be anything;
@@ -40,8 +43,12 @@ struct DecisionAnswer {
 struct DecisionRequest {
   int seat = 0;
   DecisionKind decision = DecisionKind::Card;
-  int difficulty = 0;
+  int difficulty = 0;                                   // 0 to 2 the fixed rules, 3 the expert's search
   int opener = 0;                                       // the seat that bid first and led the round's first trick
+  std::optional<int> round;                             // the game's rounds before this one; opened by `opener`
+  std::array<int, 2> scores{};                          // game totals by side: seats 0 and 2, seats 1 and 3
+  std::optional<std::array<int, 2>> bags;               // bags since the last penalty; must match the totals
+  int64_t seed = 0;                                     // the game's seed, which the expert's generator mixes in
   std::vector<int> hand;                                // order ids of the deciding seat's cards
   std::array<std::optional<unsigned>, kSeats> suits{};  // bit s: the seat's hand still holds suit s (1..4);
                                                         // its card on the table now does not count
@@ -56,8 +63,9 @@ struct DecisionRequest {
 
   // The first fault found, in the order the fields are listed above; nothing for a decidable position.
   std::optional<RequestError> check() const;
-  // Replaces GameRules::gstate and GameRules::difficulty with a state of this position: the other seats get
-  // unseen cards fitting their suits and hand sizes, which is all the rules read of them. Call after check().
+  // Replaces GameRules::gstate and GameRules::difficulty (every seat at the table's level) and the expert's
+  // game seed with those of this position: the other seats get unseen cards fitting their suits and hand
+  // sizes, which is all the rules read of them, and the expert samples their hands anew. Call after check().
   void load() const;
   // check(), load() and the rules' choice.
   std::optional<RequestError> decide(DecisionAnswer& answer) const;

@@ -44,20 +44,31 @@ uint64_t splitMix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The decision's generator seed: the game's seed and everything of the position the seat could tell apart.
+// The decision's generator seed: the game's seed and what the seat knows, never the other seats' hands, so
+// that the same knowledge draws the same deals however the unseen cards lie. Whose turn it is follows from
+// the seat and the cards on the table.
 uint64_t positionSeed(PlayerType seat) {
-  const GameState& g = R::gstate;
+  GameState& g = R::gstate;
   uint64_t h = splitMix(gameSeed);
   const auto add = [&h](uint64_t v) { h = splitMix(h ^ v); };
+  // Six bits a card, one more than an order id so that no card (0) differs from the first one.
+  const auto code = [](const CardState* c) -> uint64_t {
+    return c != nullptr && isCard(c->suit, c->value) ? cardOrderId(c->suit, c->value) + 1 : 0;
+  };
   add(static_cast<uint64_t>(seat));
-  add(static_cast<uint64_t>(g.round));
+  add(static_cast<uint64_t>(static_cast<uint32_t>(g.round)));
   add(static_cast<uint64_t>(static_cast<uint32_t>(g.score_we)) << 32 | static_cast<uint32_t>(g.score_them));
-  add(static_cast<uint64_t>(g.turn) << 8 | static_cast<uint64_t>(g.turn_counter));
-  add(~cardmask::unplayedCards(g.out));
-  for (const PlayerState& p : g.players) {
-    add(cardmask::cardsOf(p.hand));
-    add(static_cast<uint64_t>(static_cast<uint32_t>(p.bid)) << 32 | static_cast<uint32_t>(p.tricks));
+  add(cardmask::cardsOf(g.players[seat].hand));
+  for (const HistoryState& trick : g.history) {
+    uint64_t bySeat = 0;
+    for (const CardState& c : trick.cards) bySeat = bySeat << 6 | code(&c);
+    add(bySeat);
   }
+  uint64_t table = 0;
+  for (int s = 0; s < kSeats; ++s) table = table << 6 | code(R::getTableCard(g, s));
+  add(table);
+  for (const PlayerState& p : g.players)
+    add(static_cast<uint64_t>(static_cast<uint32_t>(p.bid)) << 32 | static_cast<uint32_t>(p.tricks));
   return h;
 }
 
