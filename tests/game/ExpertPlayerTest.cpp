@@ -262,6 +262,42 @@ TEST(ExpertPlayer, AHandOfTopCardsIsNeverBidNil) {
   EXPECT_TRUE(bid == fixed || bid == fixed - 1) << "bid " << bid << " with the fixed rules' " << fixed;
 }
 
+TEST(ExpertPlayer, ASeatBiddingBeforeTheBottomSeatTakesItsShownZeroForNoBidYet) {
+  LevelsReset reset;
+  // The deal of each round, the seats before the bottom seat not yet bid and the bottom showing 0 as the
+  // table does; the expert must weigh it exactly as a seat still to bid.
+  std::vector<GameState> deals;
+  for (unsigned seed : {1u, 2u, 3u})
+    SelfPlay::playGame(seed, 2, nullptr, [&] {
+      if (R::gstate.step != 1 || R::gstate.turn == PLAYER_BOTTOM) return;
+      GameState g = R::gstate;
+      for (PlayerState& p : g.players) p.bid = -1;
+      g.players[PLAYER_BOTTOM].bid = 0;
+      deals.push_back(g);
+    });
+  ASSERT_GE(deals.size(), 10u);
+  int compared = 0;
+  for (const GameState& shown : deals) {
+    GameState notYet = shown;
+    notYet.players[PLAYER_BOTTOM].bid = -1;
+    const PlayerType seat = shown.turn;
+    R::gstate = shown;
+    const int fixedShown = R::computeBid(seat);
+    R::gstate = notYet;
+    // The fixed rules read the shown 0 their own way; only positions where they bid alike compare.
+    if (R::computeBid(seat) != fixedShown) continue;
+    expert::Outcome a, b;
+    R::gstate = shown;
+    const int bidShown = expert::chooseBid(seat, nullptr, &a);
+    R::gstate = notYet;
+    const int bidNotYet = expert::chooseBid(seat, nullptr, &b);
+    EXPECT_EQ(bidShown, bidNotYet) << "round " << shown.round;
+    EXPECT_DOUBLE_EQ(a.expectedScore, b.expectedScore) << "round " << shown.round;
+    ++compared;
+  }
+  EXPECT_GE(compared, 5);
+}
+
 TEST(ExpertPlayer, OneSampledDealNeverTalksTheExpertOutOfTheFixedRulesCard) {
   LevelsReset reset;
   BudgetReset budgetReset;

@@ -300,6 +300,18 @@ int chooseCard(PlayerType seat, DecisionReason* why, Outcome* outcome) {
   return legal[best];
 }
 
+namespace {
+
+// Whether the seat bids before the bottom seat this round: the bidding goes from the opener up to the bottom
+// seat, then to the seats after it.
+bool bidsBeforeBottom(PlayerType seat) {
+  for (PlayerType p = R::getTurnFromRound(0); p != PLAYER_BOTTOM; p = R::getNextPlayer(p))
+    if (p == seat) return true;
+  return false;
+}
+
+}  // namespace
+
 int chooseBid(PlayerType seat, DecisionReason* why, Outcome* outcome) {
   if (!isSeat(seat)) return -1;
   SearchScope scope;
@@ -309,6 +321,12 @@ int chooseBid(PlayerType seat, DecisionReason* why, Outcome* outcome) {
   R::gstate = base;
   DecisionReason fixedWhy{};
   const int fixed = R::computeBid(seat, &fixedWhy);
+  // The table shows the bottom seat's bid as 0 from the deal on; for a seat bidding before it that is no
+  // Nil yet, and the play-outs must bid it like any seat still to bid.
+  if (bidsBeforeBottom(seat)) {
+    base.players[PLAYER_BOTTOM].bid = -1;
+    R::gstate = base;
+  }
 
   dealsampling::SeatView view;
   view.seat = seat;
