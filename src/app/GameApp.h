@@ -3,6 +3,7 @@
 // rotation, sound effects, the document directory, the localised texts and the app event queue's front door.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ class GameApp : public engine::Application {
   static void loadStrings();
   // "???" for an id outside the table.
   static std::string str(int id);
+  // The string of the id filled at its first "%s" or "%d" per value, so a damaged table can at worst show the
+  // placeholder, never read past the values.
+  static std::string filled(int id, std::initializer_list<std::string> values);
   // A table element as stored: "\n" (backslash, n) becomes a line break and every "#" is dropped.
   static std::string unescapeString(const std::string& raw);
 

@@ -1,5 +1,7 @@
 // The localised texts of the current language, by id.
 #include "app/GameApp.h"
+
+#include <algorithm>
 #include "engine/Files.h"
 #include "engine/Value.h"
 #include "storage/Language.h"
@@ -38,4 +40,16 @@ void GameApp::loadStrings() {
 std::string GameApp::str(int id) {
   if (id < 0 || static_cast<size_t>(id) >= texts.size()) return "???";
   return texts[static_cast<size_t>(id)];
+}
+
+std::string GameApp::filled(int id, std::initializer_list<std::string> values) {
+  std::string text = str(id);
+  for (const std::string& value : values) {
+    const size_t s = text.find("%s");
+    const size_t d = text.find("%d");
+    const size_t at = std::min(s, d);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+  }
+  return text;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/EngineFwd.h"
 #include "engine/Types.h"
+#include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/TableEvents.h"
 #include "ui/Layer1.h"
@@ -180,7 +181,9 @@ class Game : public Layer1, public GameRules, public TableEvents {
   // The framed box of a seat's reason (its name and the reason, or "no reason kept"), not yet placed; the
   // bid hint's box with its heading, the bid and the reason.
   engine::NineSliceSprite* makeReasonBox(PlayerType seat, std::optional<DecisionReason> why);
-  engine::NineSliceSprite* makeBidHintBox(int bid, DecisionReason why);
+  // With expected set (an expert game), a last line gives the search's expected score of the round.
+  engine::NineSliceSprite* makeBidHintBox(int bid, DecisionReason why, const std::string& expected = {});
+  static std::string expectedScoreText(const expert::Outcome& outcome);
   void touchesEnable() override;
 
   // Online game (GameOnline.cpp). Every text from the other device is outside input: a message changes the

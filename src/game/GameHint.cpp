@@ -1,12 +1,15 @@
 // The hint for the human: its button beside the score-sheet button, the card the computer rules would play
 // raised out of the hand or the bid they would make shown below the bid panel, with the rule's reason.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "app/GameApp.h"
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "game/Game.h"
+#include "game/rules/ExpertPlayer.h"
 #include "ui/Dialog.h"
 #include "ui/Menu2.h"
 #include "ui/MenuItemImageZoom2.h"
@@ -130,8 +133,10 @@ void Game::showHintBid() {
   engine::Node* frame = getChildByTag(kTagBidFrame);
   if (frame == nullptr) return;
   DecisionReason why = DecisionReason::BidPoints;
-  const int bid = computeBid(PLAYER_BOTTOM, &why);
-  engine::NineSliceSprite* box = makeBidHintBox(bid, why);
+  expert::Outcome outcome;
+  const bool searched = playsExpert(PLAYER_BOTTOM);
+  const int bid = searched ? expert::chooseBid(PLAYER_BOTTOM, &why, &outcome) : computeBid(PLAYER_BOTTOM, &why);
+  engine::NineSliceSprite* box = makeBidHintBox(bid, why, searched ? expectedScoreText(outcome) : std::string());
   if (box == nullptr) return;
   // Hanging from the panel's lower edge, so it reads as part of the panel.
   box->setAnchorPoint(engine::Vec2(0.5f, 1));
@@ -139,16 +144,29 @@ void Game::showHintBid() {
   frame->addChild(box, 3, kTagHelpBox);
 }
 
-engine::NineSliceSprite* Game::makeBidHintBox(int bid, DecisionReason why) {
+engine::NineSliceSprite* Game::makeBidHintBox(int bid, DecisionReason why, const std::string& expected) {
   const std::string value = bid == 0 ? GameApp::str(TEXT_BID_NIL) : std::to_string(bid);
   const float width = isLandscape ? crect.size.width * 0.4f : crect.size.width * 0.8f;
-  return makeHelpBox({GameApp::str(TEXT_HINT_BID), value, GameApp::str(reasonTextId(why))}, {kWhite, kRed, kWhite},
-                     width, 1);
+  std::vector<std::string> lines = {GameApp::str(TEXT_HINT_BID), value, GameApp::str(reasonTextId(why))};
+  std::vector<engine::Color3B> colours = {kWhite, kRed, kWhite};
+  if (!expected.empty()) {
+    lines.push_back(expected);
+    colours.push_back(kWhite);
+  }
+  return makeHelpBox(lines, colours, width, 1);
+}
+
+std::string Game::expectedScoreText(const expert::Outcome& outcome) {
+  char points[16];
+  std::snprintf(points, sizeof points, "%+ld", std::lround(outcome.expectedScore));
+  return GameApp::filled(TEXT_HINT_EXPECTED, {points});
 }
 
 void Game::showHintCard() {
   DecisionReason why = DecisionReason::Forced;
-  const int index = chooseCard(PLAYER_BOTTOM, &why);
+  expert::Outcome outcome;
+  const bool searched = playsExpert(PLAYER_BOTTOM);
+  const int index = searched ? expert::chooseCard(PLAYER_BOTTOM, &why, &outcome) : chooseCard(PLAYER_BOTTOM, &why);
   auto& hand = gstate.players[PLAYER_BOTTOM].hand;
   if (index < 0 || index >= static_cast<int>(hand.size()) || hand[index].node == nullptr) return;
   CardState& c = hand[index];
@@ -158,6 +176,9 @@ void Game::showHintCard() {
   if (auto* item = dynamic_cast<MenuItemImageZoom2*>(c.node)) item->updateMoveOrigin();
   hintedCard = index;
   const float width = isLandscape ? crect.size.width * 0.4f : crect.size.width * 0.8f;
-  if (engine::NineSliceSprite* box = makeHelpBox({GameApp::str(reasonTextId(why))}, {kWhite}, width))
+  // A forced card was not searched, so it has no expected score.
+  std::vector<std::string> lines = {GameApp::str(reasonTextId(why))};
+  if (searched && why == DecisionReason::ExpertCard) lines.push_back(expectedScoreText(outcome));
+  if (engine::NineSliceSprite* box = makeHelpBox(lines, std::vector<engine::Color3B>(lines.size(), kWhite), width))
     placeHelpBox(box, c.node);
 }

@@ -73,14 +73,14 @@ void Dialog::init_dlg_no_connection() { addStandardTextPanel(*this, TEXT_NO_CONN
 void Dialog::init_dlg_about() {
   std::vector<std::string> lines = {
       GameApp::str(TEXT_ABOUT_GAME),
-      filled(TEXT_ABOUT_VERSION, {systemGetVersion()}),
-      filled(TEXT_ABOUT_COPYRIGHT, {std::to_string(kReleaseYear)}),
+      GameApp::filled(TEXT_ABOUT_VERSION, {systemGetVersion()}),
+      GameApp::filled(TEXT_ABOUT_COPYRIGHT, {std::to_string(kReleaseYear)}),
       GameApp::str(TEXT_ABOUT_SUMMARY),
       GameApp::str(TEXT_ABOUT_FONTS),
   };
   if (!isLandscape) lines.emplace_back();
-  lines.push_back(filled(TEXT_ABOUT_FONT_LICENCE, {"FreeSansBold", "GNU GPL v3 + FE", kGplLink}));
-  lines.push_back(filled(TEXT_ABOUT_FONT_LICENCE, {"Anton-Regular", "SIL OFL v1.1", kOflLink}));
+  lines.push_back(GameApp::filled(TEXT_ABOUT_FONT_LICENCE, {"FreeSansBold", "GNU GPL v3 + FE", kGplLink}));
+  lines.push_back(GameApp::filled(TEXT_ABOUT_FONT_LICENCE, {"Anton-Regular", "SIL OFL v1.1", kOflLink}));
   if (TextPanel* panel = addStandardTextPanel(*this, TEXT_NONE, joinedLines(lines))) {
     panel->setPanelSize(engine::Size(0.95f * crect.size.width, 0), true);
   }

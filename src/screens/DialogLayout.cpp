@@ -27,18 +27,6 @@ BodyArea bodyArea(const Dialog& dialog) {
   return area;
 }
 
-std::string filled(int textId, std::initializer_list<std::string> values) {
-  std::string text = GameApp::str(textId);
-  for (const std::string& value : values) {
-    const size_t s = text.find("%s");
-    const size_t d = text.find("%d");
-    const size_t at = std::min(s, d);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, value);
-  }
-  return text;
-}
-
 std::string joinedLines(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -35,9 +35,6 @@ float inset();
 // Without a bottom reserve (a landscape phone without a banner) the title plate counts for nothing either.
 BodyArea bodyArea(const Dialog& dialog);
 
-// The string of the id filled at its first "%s" or "%d" per value, so a damaged table can at worst show the
-// placeholder, never read past the values.
-std::string filled(int textId, std::initializer_list<std::string> values);
 std::string joinedLines(const std::vector<std::string>& lines);
 
 struct ColumnButton {

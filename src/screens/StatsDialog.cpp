@@ -43,7 +43,7 @@ std::vector<StatsRow> statsRows() {
       {TEXT_STATS_GAMES, number(Profile::gamesTotal)},
       {TEXT_STATS_WON, number(Profile::winsCount)},
       {TEXT_STATS_LOST, number(Profile::loseCount)},
-      {TEXT_STATS_WIN_SHARE, filled(TEXT_STATS_PERCENT, {std::to_string(share)})},
+      {TEXT_STATS_WIN_SHARE, GameApp::filled(TEXT_STATS_PERCENT, {std::to_string(share)})},
       {TEXT_STATS_ROUNDS, number(Profile::roundsTotal)},
       {TEXT_STATS_HANDS, number(Profile::handsPlayed)},
       {TEXT_STATS_CONTRACTS_MADE, number(v.contractsMade)},

@@ -295,8 +295,10 @@ enum TextId : int {
   TEXT_DEAL_SEED = 172,
   // Last score sheet of a game: the caption of the revealed secret (nonce).
   TEXT_DEAL_SECRET = 173,
+  // Hint box of an expert game: the expected score of the round, %s the points.
+  TEXT_HINT_EXPECTED = 174,
   // The highest id a label may be built from.
-  TEXT_LAST = 173,
+  TEXT_LAST = 174,
   // The number of texts in every table.
-  TEXT_COUNT = 174,
+  TEXT_COUNT = 175,
 };

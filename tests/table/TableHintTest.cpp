@@ -102,10 +102,20 @@ std::vector<std::string> labelTexts(const engine::Node* node) {
 }
 
 // The box's last line: the reason under the hint.
-std::string lastLabel(const engine::Node* box) {
+// The reason's line of a hint box, and the expected score's line after it in an expert game (empty when the
+// box has none: a forced card, or the fixed rules).
+struct HintLines {
+  std::string reason, expected;
+};
+
+HintLines hintLines(const engine::Node* box, bool expertReason) {
   const std::vector<std::string> texts = labelTexts(box);
-  return texts.empty() ? std::string("(no label)") : texts.back();
+  const size_t reasonAt = expertReason ? 2 : 1;
+  if (texts.size() < reasonAt) return {"(no label)", ""};
+  return {texts[texts.size() - reasonAt], expertReason ? texts.back() : std::string()};
 }
+
+bool isExpertReason(const std::string& key) { return key == "expert-bid" || key == "expert-card"; }
 
 class TableHint : public TableFixture {
  protected:
@@ -195,7 +205,14 @@ TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNoth
       ASSERT_NE(value, nullptr);
       const int want = expected.bids[round];
       EXPECT_EQ(value->getString(), want == 0 ? GameApp::str(TEXT_BID_NIL) : std::to_string(want)) << "round " << round;
-      EXPECT_EQ(lastLabel(bidHintBox(table)), reasonText(expected.bidWhy[round])) << "round " << round;
+      const bool searched = isExpertReason(expected.bidWhy[round]);
+      const HintLines lines = hintLines(bidHintBox(table), searched);
+      EXPECT_EQ(lines.reason, reasonText(expected.bidWhy[round])) << "round " << round;
+      if (searched) {
+        expert::Outcome outcome;
+        expert::chooseBid(PLAYER_BOTTOM, nullptr, &outcome);
+        EXPECT_EQ(lines.expected, Game::expectedScoreText(outcome)) << "round " << round;
+      }
       EXPECT_EQ(g(), before);
       EXPECT_EQ(Game::gstate_save, saved);
       bid(table, want);
@@ -223,8 +240,15 @@ TEST_P(HintOverWholeGames, NamesTheSelfPlaysChoiceForTheBottomSeatAndChangesNoth
       EXPECT_EQ(Game::gstate_save, saved);
       EXPECT_EQ(helpBoxes(table).size(), 1u);
       if (!helpBoxes(table).empty()) {
-        EXPECT_EQ(lastLabel(helpBoxes(table)[0]), reasonText(expected.cardWhy[round][trick]))
+        const bool searched = isExpertReason(expected.cardWhy[round][trick]);
+        const HintLines lines = hintLines(helpBoxes(table)[0], searched);
+        EXPECT_EQ(lines.reason, reasonText(expected.cardWhy[round][trick]))
             << "round " << round << " trick " << trick + 1;
+        if (searched) {
+          expert::Outcome outcome;
+          expert::chooseCard(PLAYER_BOTTOM, nullptr, &outcome);
+          EXPECT_EQ(lines.expected, Game::expectedScoreText(outcome)) << "round " << round << " trick " << trick + 1;
+        }
       }
       tap(card.node);
       ++cardsChecked;

@@ -18,7 +18,7 @@ import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-COUNT = 174
+COUNT = 175
 LANGUAGES = ("en", "fr", "es", "de")
 HEADER = os.path.join(ROOT, "src", "ui", "TextId.h")
 
@@ -795,8 +795,8 @@ HELP_TEXTS = {
         165: "Low play: leave the trick to the opponent's Nil.",
         166: "Discard: the highest discard value.",
         167: "Discard: no card stays under the winning card, so the lowest.",
-        168: "Expert search: the card with the best mean score over sampled deals.",
-        169: "Expert search: the bid with the best mean score over sampled deals.",
+        168: "Expert search: the fixed rules' card, unless another scores clearly better over sampled deals.",
+        169: "Expert search: of the fixed rules' bid, one less and Nil, the best mean score over sampled deals.",
     },
     "fr": {
         133: "Conseil",
@@ -834,8 +834,8 @@ HELP_TEXTS = {
         165: "Jeu bas : laisser le pli au Nil de l'adversaire.",
         166: "Défausse : la plus haute valeur de défausse.",
         167: "Défausse : aucune carte ne reste sous la carte gagnante, donc la plus basse.",
-        168: "Recherche experte : la carte au meilleur score moyen sur des donnes tirées au hasard.",
-        169: "Recherche experte : l'annonce au meilleur score moyen sur des donnes tirées au hasard.",
+        168: "Recherche experte : la carte des règles fixes, sauf si une autre fait nettement mieux sur des donnes tirées au hasard.",
+        169: "Recherche experte : entre l'annonce des règles fixes, une de moins et Nil, le meilleur score moyen sur des donnes tirées au hasard.",
     },
     "es": {
         133: "Pista",
@@ -873,8 +873,8 @@ HELP_TEXTS = {
         165: "Juego bajo: dejar la baza al Nil del rival.",
         166: "Descarte: el mayor valor de descarte.",
         167: "Descarte: ninguna carta queda por debajo de la ganadora, así que la más baja.",
-        168: "Búsqueda experta: la carta con la mejor puntuación media en repartos de muestra.",
-        169: "Búsqueda experta: la apuesta con la mejor puntuación media en repartos de muestra.",
+        168: "Búsqueda experta: la carta de las reglas fijas, salvo que otra puntúe claramente mejor en repartos de muestra.",
+        169: "Búsqueda experta: entre la apuesta de las reglas fijas, una menos y Nil, la mejor puntuación media en repartos de muestra.",
     },
     "de": {
         133: "Tipp",
@@ -912,8 +912,8 @@ HELP_TEXTS = {
         165: "Niedrig spielen: den Stich dem Nil des Gegners überlassen.",
         166: "Abwerfen: der höchste Abwurfwert.",
         167: "Abwerfen: keine Karte bleibt unter der Karte, die den Stich hält, also die niedrigste.",
-        168: "Expertensuche: die Karte mit dem besten mittleren Ergebnis über zufällige Verteilungen.",
-        169: "Expertensuche: die Ansage mit dem besten mittleren Ergebnis über zufällige Verteilungen.",
+        168: "Expertensuche: die Karte der festen Regeln, außer eine andere schneidet über zufällige Verteilungen klar besser ab.",
+        169: "Expertensuche: von der Ansage der festen Regeln, einer weniger und Nil, die mit dem besten mittleren Ergebnis über zufällige Verteilungen.",
     },
 }
 for _lang, _texts in HELP_TEXTS.items():
@@ -936,6 +936,16 @@ for _lang, _texts in (
 IDS[170] = ("TEXT_DIFFICULTY_EXPERT", "difficulty dialog: the expert level")
 for _lang, _text in (("en", "Expert"), ("fr", "Expert"), ("es", "Experto"), ("de", "Experte")):
     TEXTS[_lang][170] = _text
+
+# The hint of an expert game: the search's expected score of the round for the suggested choice.
+IDS[174] = ("TEXT_HINT_EXPECTED", "hint box of an expert game: the expected score of the round, %s the points")
+for _lang, _text in (
+    ("en", "Expected this round: %s points"),
+    ("fr", "Score attendu sur cette manche : %s points"),
+    ("es", "Puntuación esperada en esta mano: %s puntos"),
+    ("de", "Erwartet in dieser Runde: %s Punkte"),
+):
+    TEXTS[_lang][174] = _text
 
 
 def xml_escape(s):

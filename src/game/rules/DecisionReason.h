@@ -55,8 +55,8 @@ enum class DecisionReason : uint8_t {
   DiscardLowest,  // no card stays under: the lowest
 
   // The expert level's search (added last: the values above keep their numbers).
-  ExpertCard,  // the best mean score over sampled deals
-  ExpertBid,   // the bid with the best mean score over sampled deals
+  ExpertCard,  // the fixed rules' card unless another is clearly better over sampled deals
+  ExpertBid,   // the fixed bid, one less or Nil: the best mean score over sampled deals
 };
 
 // "bid-nil", "cheapest-winner", ...: lower case, hyphens, never changed once published.
