@@ -302,8 +302,7 @@ const FaultCase kFaults[] = {
      nullptr,
      [](const std::string& dir) { fs::remove_all(dir); },
      false,
-     {"ErrorSave|scores.bin|save write fail", "ErrorSave|scores.bin|backup file not found",
-      "ErrorSave|profile.json|save write fail", "ErrorSave|profile.json|backup file not found"}},
+     {"ErrorSave|scores.bin|save dir made again"}},
     {"DirectoryAtTheScoresName",
      false,
      "scores.bin",
@@ -375,7 +374,7 @@ TEST_P(DataDirFault, TheGameGoesOnToItsEndAndNoDocumentIsReplacedUnwritten) {
     EXPECT_EQ(*result.data, before);
   }
   if (c.during) {
-    EXPECT_FALSE(result.data.has_value()) << "the deleted directory came back";
+    EXPECT_TRUE(result.data.has_value()) << "the deleted directory did not come back";
   }
   if (c.blockedName != nullptr) {
     // The directory in the way stays as it was, and the profile beside it is written as usual.
