@@ -110,18 +110,12 @@ Value plistValue(const pugi::xml_node& element, int depth) {
   return Value();
 }
 
-// The writable path without its closing "/", as the system calls take it.
-std::string withoutSlash(const std::string& dir) {
-  if (dir.size() > 1 && dir.back() == '/') return dir.substr(0, dir.size() - 1);
-  return dir;
-}
+// The writable path without its closing "/" (it always has one), as the system calls take it.
+std::string withoutSlash(const std::string& dir) { return dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir; }
 
 std::string linkTextOf(const std::string& path) {
-  std::string text(4096, '\0');
-  const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
-  if (length < 0) return {};
-  text.resize(static_cast<size_t>(length));
-  return text;
+  std::error_code error;
+  return std::filesystem::read_symlink(path, error).string();
 }
 
 }  // namespace
@@ -280,6 +274,11 @@ Files::WritableDir Files::makeWritablePathAgain() {
 uint64_t Files::getWritablePathRemakes() const {
   const std::lock_guard<std::mutex> lock(writableMutex_);
   return writablePathRemakes_;
+}
+
+bool Files::hasLostWritablePath() const {
+  const std::lock_guard<std::mutex> lock(writableMutex_);
+  return writableOrigin_.known && checkWritablePath() == WritableDir::Absent;
 }
 
 bool Files::isInWritablePath(const std::string& path) const {

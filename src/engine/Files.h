@@ -62,6 +62,8 @@ class Files {
   // How often prepareWritablePath has made a directory again since this object was made: whoever keeps
   // documents there writes them all again when it has grown.
   uint64_t getWritablePathRemakes() const;
+  // True when a directory of ours stood at the writable path and nothing stands there now.
+  bool hasLostWritablePath() const;
   // True when the path names an entry directly inside the writable directory.
   bool isInWritablePath(const std::string& path) const;
   // Before writing a file at path: false when it lies in the writable directory and prepareWritablePath found

@@ -52,9 +52,19 @@ void requestAfterARemake() {
   }
 }
 
+// Noticed at every flush, not only when a store has changed: the documents went with the directory, and the
+// program may be closed or killed before the next change would have asked for them.
+void requestAllWhenTheDirectoryIsLost() {
+  if (!engine::Files::getInstance()->hasLostWritablePath()) return;
+  for (StoreSaves* store : {&scores, &profile, &stats}) {
+    if (*store->requests == 0) *store->requests = 1;
+  }
+}
+
 }  // namespace
 
 void PendingSaves::flush(Stores stores) {
+  requestAllWhenTheDirectoryIsLost();
   flushStore(scores);
   // Before the profile's turn, so that a closing flush of the scores alone still leaves the others requested.
   requestAfterARemake();

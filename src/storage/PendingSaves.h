@@ -2,8 +2,8 @@
 // The deferred saves of both stores. Screens only count requests (Scores::save, Profile::save); a flush writes
 // each store whose count is not 0 and clears the count once the write worked. A failed write keeps its
 // request, and that store is not tried again before a second has passed, so a full disk is not hammered
-// every frame; its "ErrorSave" event comes once, not at every try. When a write had to make the writable
-// directory again, every store is requested and written whole, since the documents went with the directory.
+// every frame; its "ErrorSave" event comes once, not at every try. A writable directory found deleted, or made
+// again by a write, gets every store requested and written whole, since the documents went with it.
 #include <cstdint>
 
 class PendingSaves {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "storage/GameStats.h"
@@ -120,10 +121,28 @@ TEST_P(WritableDirectoryPlace, IsMadeAgainWhenGoneAndRefusedWhenTaken) {
   }
 }
 
+TEST_P(WritableDirectoryPlace, TheBinaryWriterFollowsTheSameRule) {
+  const PlaceCase& c = GetParam();
+  c.change(home_, data_);
+  const std::string bytes("ab\0c", 4);
+  EXPECT_EQ(GameApp::writeBynary("blob.bin", bytes.data(), static_cast<unsigned>(bytes.size())), c.written);
+  if (c.written) {
+    EXPECT_EQ(modeOf(data_), kStartMode);
+    EXPECT_EQ(testsupport::readFile(inData("blob.bin")), bytes);
+  } else {
+    EXPECT_FALSE(fs::exists(inData("blob.bin")));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, WritableDirectoryPlace, testing::ValuesIn(kPlaces), testsupport::ParamName());
 
-TEST_F(WritableDirectory, ADirectoryOfAnotherUserInItsPlaceIsRefused) {
+TEST_F(WritableDirectory, ADirectoryOfAnotherUserInItsPlaceIsRefusedThoughOneGivenAtTheStartIsOurs) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can give a directory to another user";
+  // Whoever owns the directory the program was pointed at, it is the one to write in.
+  ASSERT_EQ(chown(data_.c_str(), 23456, 23456), 0);
+  engine::Files::getInstance()->setWritablePath(data_);
+  EXPECT_TRUE(Profile::saveReal());
+
   fs::remove_all(data_);
   ASSERT_TRUE(fs::create_directory(data_));
   ASSERT_EQ(chown(data_.c_str(), 12345, 12345), 0);
@@ -144,6 +163,12 @@ TEST_F(WritableDirectory, ALinkThatWasThereAtTheStartIsWrittenThroughAndARetarge
   fs::create_directory_symlink(home_ + "/elsewhere", link);
   EXPECT_FALSE(Profile::saveReal());
   EXPECT_TRUE(fs::is_empty(home_ + "/elsewhere"));
+  // A directory where the link stood is not where the link led either.
+  fs::remove(link);
+  fs::create_directory(link);
+  EXPECT_FALSE(Profile::saveReal());
+  EXPECT_TRUE(fs::is_empty(link));
+  fs::remove(link);
 
   // Gone altogether: where the link led is not known any more, so nothing is made in its place.
   fs::remove(link);
@@ -151,6 +176,23 @@ TEST_F(WritableDirectory, ALinkThatWasThereAtTheStartIsWrittenThroughAndARetarge
   EXPECT_FALSE(fs::exists(link));
   EXPECT_EQ(events_, (std::vector<std::string>{"ErrorSave|profile.json|save dir not ours",
                                                "ErrorSave|profile.json|save dir make fail"}));
+}
+
+TEST_F(WritableDirectory, ADirectoryMadeAfterTheStartIsKeptLikeOneThatWasThere) {
+  const std::string later = home_ + "/later";
+  engine::Files::getInstance()->setWritablePath(later);
+  // Missing from the start, it is not the program's to make: the write fails as into any missing folder.
+  EXPECT_FALSE(Profile::saveReal());
+  EXPECT_FALSE(fs::exists(later));
+  ASSERT_EQ(mkdir(later.c_str(), 0701), 0);
+  ASSERT_EQ(chmod(later.c_str(), 0701), 0);
+  EXPECT_TRUE(Profile::saveReal());
+  fs::remove_all(later);
+  EXPECT_TRUE(Profile::saveReal());
+  EXPECT_EQ(modeOf(later), 0701u);
+  EXPECT_EQ(events_, (std::vector<std::string>{"ErrorSave|profile.json|save write fail",
+                                               "ErrorSave|profile.json|backup file not found",
+                                               "ErrorSave|profile.json|save dir made again"}));
 }
 
 TEST_F(WritableDirectory, AMadeAgainDirectoryGetsEveryStoreWrittenWhole) {
@@ -177,13 +219,25 @@ TEST_F(WritableDirectory, AMadeAgainDirectoryGetsEveryStoreWrittenWhole) {
   EXPECT_EQ(events_, std::vector<std::string>{"ErrorSave|scores.bin|save dir made again"});
 }
 
-TEST_F(WritableDirectory, AClosingFlushOfTheScoresLeavesTheOtherStoresRequested) {
+TEST_F(WritableDirectory, AClosingFlushWithNothingPendingWritesTheScoresAndLeavesTheOtherStoresRequested) {
+  Scores::best_scores = {120};
   fs::remove_all(data_);
-  Scores::save();
+  // The program is on its way out: no later frame will notice the directory gone.
   PendingSaves::flush(Stores::Scores);
-  EXPECT_TRUE(fs::exists(inData("scores.bin")));
+  const auto scores = engine::JsonDoc::parse(testsupport::readFile(inData("scores.bin")));
+  ASSERT_NE(scores, nullptr);
+  EXPECT_EQ(scores->root().get("best_scores").at(0).asInt(), 120);
+  EXPECT_EQ(Scores::needSave, 0);
   EXPECT_GT(Profile::needSave, 0);
   EXPECT_GT(GameStats::needSave, 0);
+}
+
+TEST_F(WritableDirectory, AFlushWithNothingPendingLeavesAPresentDirectoryAlone) {
+  PendingSaves::flush(Stores::ScoresAndProfile);
+  EXPECT_TRUE(fs::is_empty(data_));
+  EXPECT_EQ(Scores::needSave, 0);
+  EXPECT_EQ(Profile::needSave, 0);
+  EXPECT_EQ(GameStats::needSave, 0);
 }
 
 TEST_F(WritableDirectory, ALastingFailureIsReportedOncePerDocumentUntilItIsWrittenAgain) {
