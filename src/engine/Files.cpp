@@ -257,12 +257,8 @@ Files::WritableDir Files::makeWritablePathAgain() {
   std::error_code error;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  if (::mkdir(path.c_str(), writableOrigin_.mode) != 0) {
-    // Something took the name meanwhile: judge that instead.
-    if (errno != EEXIST) return WritableDir::CannotMake;
-    const WritableDir found = checkWritablePath();
-    return found == WritableDir::Absent ? WritableDir::CannotMake : found;
-  }
+  // Whatever took the name since the check is judged by the next try.
+  if (::mkdir(path.c_str(), writableOrigin_.mode) != 0) return WritableDir::CannotMake;
   // The mask of the process may have taken bits away from the mode asked for.
   ::chmod(path.c_str(), writableOrigin_.mode);
   if (::lstat(path.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) return WritableDir::CannotMake;

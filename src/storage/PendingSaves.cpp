@@ -65,13 +65,15 @@ void requestAllWhenTheDirectoryIsLost() {
 
 void PendingSaves::flush(Stores stores) {
   requestAllWhenTheDirectoryIsLost();
+  // A write outside the flush (a screen's direct save, the window's settings) may have made it again.
+  requestAfterARemake();
   flushStore(scores);
-  // Before the profile's turn, so that a closing flush of the scores alone still leaves the others requested.
+  // The scores' write is the one that makes a lost directory again: the other stores go now, whatever their
+  // waits, or stay requested for a closing flush's direct saves.
   requestAfterARemake();
   if (stores != Stores::ScoresAndProfile) return;
   flushStore(profile);
   flushStore(stats);
-  requestAfterARemake();
 }
 
 void PendingSaves::reset() {

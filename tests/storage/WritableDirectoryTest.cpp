@@ -196,6 +196,15 @@ TEST_F(WritableDirectory, ADirectoryMadeAfterTheStartIsKeptLikeOneThatWasThere) 
 }
 
 TEST_F(WritableDirectory, AMadeAgainDirectoryGetsEveryStoreWrittenWhole) {
+  // Half a second before, the profile could not be written: its wait does not hold back the lost document.
+  ASSERT_TRUE(fs::create_directory(inData("profile.json")));
+  Profile::save();
+  PendingSaves::flush(Stores::ScoresAndProfile);
+  ASSERT_EQ(Profile::needSave, 1);
+  fs::remove(inData("profile.json"));
+  events_.clear();
+  clock_.advance(0.5);
+
   Scores::best_scores = {310};
   Profile::winsCount = 4;
   GameStats::values.contractsMade = 9;
@@ -230,6 +239,21 @@ TEST_F(WritableDirectory, AClosingFlushWithNothingPendingWritesTheScoresAndLeave
   EXPECT_EQ(Scores::needSave, 0);
   EXPECT_GT(Profile::needSave, 0);
   EXPECT_GT(GameStats::needSave, 0);
+}
+
+TEST_F(WritableDirectory, ADirectSaveThatMakesItAgainLeavesTheOtherStoresToTheNextFlush) {
+  Scores::best_scores = {75};
+  fs::remove_all(data_);
+  // The main menu's exit writes the profile at once, outside the flush.
+  ASSERT_TRUE(Profile::saveReal());
+  EXPECT_FALSE(fs::exists(inData("scores.bin")));
+  PendingSaves::flush(Stores::ScoresAndProfile);
+  const auto scores = engine::JsonDoc::parse(testsupport::readFile(inData("scores.bin")));
+  ASSERT_NE(scores, nullptr);
+  EXPECT_EQ(scores->root().get("best_scores").at(0).asInt(), 75);
+  EXPECT_TRUE(fs::exists(inData(GameStats::kFileName)));
+  EXPECT_EQ(Scores::needSave, 0);
+  EXPECT_EQ(GameStats::needSave, 0);
 }
 
 TEST_F(WritableDirectory, AFlushWithNothingPendingLeavesAPresentDirectoryAlone) {
