@@ -12,7 +12,10 @@ std::string GameApp::getDocFullPath(const std::string& name) {
 }
 
 bool GameApp::writeBynary(const std::string& name, const void* bytes, unsigned length) {
-  std::FILE* file = std::fopen(getDocFullPath(name).c_str(), "wb");
+  // Into the writable directory only once it is known to be ours (made again if it was deleted).
+  const std::string path = getDocFullPath(name);
+  if (!engine::Files::getInstance()->prepareToWrite(path)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   const bool written = length == 0 || std::fwrite(bytes, 1, length, file) == length;
   const bool closed = std::fclose(file) == 0;

@@ -1,7 +1,10 @@
 #include "engine/Files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +110,14 @@ Value plistValue(const pugi::xml_node& element, int depth) {
   return Value();
 }
 
+// The writable path without its closing "/" (it always has one), as the system calls take it.
+std::string withoutSlash(const std::string& dir) { return dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir; }
+
+std::string linkTextOf(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::read_symlink(path, error).string();
+}
+
 }  // namespace
 
 Files* Files::getInstance() {
@@ -178,8 +189,105 @@ ValueMap Files::plistMapFromText(std::string_view xml) {
 }
 
 void Files::setWritablePath(const std::string& dir) {
+  const std::lock_guard<std::mutex> lock(writableMutex_);
   writablePath_ = dir;
   if (!writablePath_.empty() && writablePath_.back() != '/') writablePath_ += '/';
+  writableOrigin_ = WritableOrigin{};
+  if (writablePath_.empty()) return;
+  const std::string path = withoutSlash(writablePath_);
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) return;
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) return;
+  writableOrigin_.known = true;
+  if (S_ISLNK(entry.st_mode)) writableOrigin_.linkTarget = linkTextOf(path);
+  writableOrigin_.owner = target.st_uid;
+  writableOrigin_.mode = target.st_mode & 07777;
+}
+
+Files::WritableDir Files::prepareWritablePath() {
+  const std::lock_guard<std::mutex> lock(writableMutex_);
+  const WritableDir found = checkWritablePath();
+  if (!writableOrigin_.known && found == WritableDir::Ready && !writablePath_.empty()) {
+    // Made since by someone else for us: from now on it is ours to keep, as if it had been there at the start.
+    struct stat entry {};
+    if (::lstat(withoutSlash(writablePath_).c_str(), &entry) == 0) {
+      writableOrigin_.known = true;
+      writableOrigin_.owner = entry.st_uid;
+      writableOrigin_.mode = entry.st_mode & 07777;
+    }
+  }
+  if (found != WritableDir::Absent || !writableOrigin_.known) return found;
+  // Only a real directory is made again: one reached through a link lives where the link pointed, and a new
+  // directory in the link's place would split the documents in two.
+  if (!writableOrigin_.linkTarget.empty()) return WritableDir::CannotMake;
+  return makeWritablePathAgain();
+}
+
+Files::WritableDir Files::checkWritablePath() const {
+  if (writablePath_.empty()) return WritableDir::Ready;
+  const std::string path = withoutSlash(writablePath_);
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) return errno == ENOENT ? WritableDir::Absent : WritableDir::CannotMake;
+  // Whatever came since a path that was missing at the start: a directory of the program's user is taken
+  // over, as the first save would have found it had it been there.
+  if (!writableOrigin_.known) {
+    return S_ISDIR(entry.st_mode) && entry.st_uid == ::geteuid() ? WritableDir::Ready : WritableDir::NotOurs;
+  }
+  if (S_ISLNK(entry.st_mode)) {
+    // A link that was not there at the start, or that points elsewhere now, may lead anywhere.
+    if (writableOrigin_.linkTarget.empty() || linkTextOf(path) != writableOrigin_.linkTarget) {
+      return WritableDir::NotOurs;
+    }
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) return WritableDir::CannotMake;
+    if (!S_ISDIR(target.st_mode) || target.st_uid != writableOrigin_.owner) return WritableDir::NotOurs;
+    return WritableDir::Ready;
+  }
+  if (!writableOrigin_.linkTarget.empty()) return WritableDir::NotOurs;
+  if (!S_ISDIR(entry.st_mode) || entry.st_uid != writableOrigin_.owner) return WritableDir::NotOurs;
+  return WritableDir::Ready;
+}
+
+Files::WritableDir Files::makeWritablePathAgain() {
+  const std::string path = withoutSlash(writablePath_);
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) == 0 || errno != ENOENT) return WritableDir::CannotMake;
+  // The parents as the program's start makes them; the directory itself with the mode it had.
+  std::error_code error;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  // Whatever took the name since the check is judged by the next try.
+  if (::mkdir(path.c_str(), writableOrigin_.mode) != 0) return WritableDir::CannotMake;
+  // The mask of the process may have taken bits away from the mode asked for.
+  ::chmod(path.c_str(), writableOrigin_.mode);
+  if (::lstat(path.c_str(), &entry) != 0 || !S_ISDIR(entry.st_mode)) return WritableDir::CannotMake;
+  writableOrigin_.owner = entry.st_uid;
+  ++writablePathRemakes_;
+  return WritableDir::MadeAgain;
+}
+
+uint64_t Files::getWritablePathRemakes() const {
+  const std::lock_guard<std::mutex> lock(writableMutex_);
+  return writablePathRemakes_;
+}
+
+bool Files::hasLostWritablePath() const {
+  const std::lock_guard<std::mutex> lock(writableMutex_);
+  return writableOrigin_.known && checkWritablePath() == WritableDir::Absent;
+}
+
+bool Files::isInWritablePath(const std::string& path) const {
+  const std::lock_guard<std::mutex> lock(writableMutex_);
+  if (writablePath_.empty() || path.size() <= writablePath_.size()) return false;
+  if (path.compare(0, writablePath_.size(), writablePath_) != 0) return false;
+  return path.find('/', writablePath_.size()) == std::string::npos;
+}
+
+bool Files::prepareToWrite(const std::string& path) {
+  if (!isInWritablePath(path)) return true;
+  const WritableDir dir = prepareWritablePath();
+  return canWriteInto(dir) || dir == WritableDir::Absent;
 }
 
 }  // namespace engine

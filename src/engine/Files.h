@@ -1,6 +1,9 @@
 #pragma once
 // Finding and reading the program's files, property lists included.
+#include <sys/types.h>
+
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +41,35 @@ class Files {
   // The same reading from XML text already in memory.
   static ValueMap plistMapFromText(std::string_view xml);
 
-  // Where the program may write; kept ending in "/" (empty until set).
+  // Where the program may write; kept ending in "/" (empty until set). What stands there now is taken as ours: a
+  // directory with its owner and mode, or a link to one.
   void setWritablePath(const std::string& dir);
   const std::string& getWritablePath() const { return writablePath_; }
+
+  // What a write into the writable directory finds there.
+  enum class WritableDir {
+    Ready,       // ours, as set (also when no path is set)
+    MadeAgain,   // ours had gone and was made again, with its missing parents, its owner's mode and nothing in it
+    Absent,      // missing, and it never was a directory of ours: left to the write to fail as it will
+    NotOurs,     // something else stands at its name (a link planted, a file, another user's directory)
+    CannotMake,  // ours had gone and could not be made again (a read-only parent, a file for a parent)
+  };
+  // Checks the writable directory before a write, and makes a directory of ours again when it has gone, so
+  // that a directory deleted under the running program is back with the next save. Writing is safe after
+  // Ready and MadeAgain, and should not be tried after NotOurs or CannotMake.
+  WritableDir prepareWritablePath();
+  static bool canWriteInto(WritableDir dir) { return dir == WritableDir::Ready || dir == WritableDir::MadeAgain; }
+  // How often prepareWritablePath has made a directory again since this object was made: whoever keeps
+  // documents there writes them all again when it has grown.
+  uint64_t getWritablePathRemakes() const;
+  // True when a directory of ours stood at the writable path and nothing stands there now.
+  bool hasLostWritablePath() const;
+  // True when the path names an entry directly inside the writable directory.
+  bool isInWritablePath(const std::string& path) const;
+  // Before writing a file at path: false when it lies in the writable directory and prepareWritablePath found
+  // that not ours or not to be made again. A path elsewhere, or a directory that never was ours, is left to the
+  // write itself.
+  bool prepareToWrite(const std::string& path);
 
   // One line on standard error per failed look-up; on by default.
   void setNotifyMissingFiles(bool notify) { notifyMissingFiles_ = notify; }
@@ -52,7 +81,20 @@ class Files {
 
   std::string resourceRoot_;
   std::vector<std::string> searchPaths_;
+  WritableDir checkWritablePath() const;
+  WritableDir makeWritablePathAgain();
+
   std::string writablePath_;
+  // What stood at the writable path when it was set; see setWritablePath.
+  struct WritableOrigin {
+    bool known = false;      // a directory (or a link to one) stood there
+    std::string linkTarget;  // the link's text when it was a link, else empty
+    uid_t owner = 0;
+    mode_t mode = 0;
+  };
+  WritableOrigin writableOrigin_;
+  uint64_t writablePathRemakes_ = 0;
+  mutable std::mutex writableMutex_;
   bool notifyMissingFiles_ = true;
 };
 

@@ -2,6 +2,8 @@
 // new name never points at data that a power loss could still drop. The directory itself is not flushed: after a
 // power loss the name may still show the previous document, which is whole, and that costs a second disk flush
 // on every save.
+// A document of the writable directory is only written once that directory is known to be ours: made again
+// when it was deleted, refused when something else took its place.
 #include "storage/AtomicFile.h"
 
 #include <fcntl.h>
@@ -10,6 +12,8 @@
 
 #include <cerrno>
 #include <cstdio>
+
+#include "engine/Files.h"
 
 namespace {
 
@@ -30,6 +34,7 @@ bool writeAll(int fd, std::string_view bytes) {
 std::string AtomicFile::temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
 bool AtomicFile::replace(const std::string& path, std::string_view bytes) {
+  if (!engine::Files::getInstance()->prepareToWrite(path)) return false;
   const std::string temporary = temporaryPathFor(path);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;

@@ -77,9 +77,10 @@ bool Scores::saveReal() {
   // The saved game's generator goes beside it, so that a continued game deals on as this one would. Its write
   // fails like any store's and is reported the same way; the next save tries both again.
   if (!Game::dealSaveReal()) {
-    systemLogEvent("ErrorSave", kDealFile, "save write fail");
+    reportSaveFailure(kDealFile, "save write fail");
     return false;
   }
+  endSaveFailures(kDealFile);
   return true;
 }
 

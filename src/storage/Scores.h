@@ -35,12 +35,20 @@ class Scores {
   static std::unique_ptr<engine::JsonDoc> loadAndUnparse(const std::string& name);
   static std::unique_ptr<engine::JsonDoc> loadSave(const std::string& name);
   static std::string getDataFromFile(const std::string& fullPath);  // empty when it cannot be read
-  // Replaces the document atomically and checks what was written; holds mutex meanwhile. False when the
-  // replace or the check failed, or when a damaged document could not be kept aside first (then nothing is
+  // Replaces the document atomically and checks what was written; holds mutex meanwhile. The writable
+  // directory is made again first when it has gone. False when the replace or the check failed, or when the
+  // directory is not ours or cannot be made, or a damaged document could not be kept aside (then nothing is
   // written).
   static bool save(const std::string& text, const std::string& name, std::mutex& mutex);
   // False when the written document is missing, empty or does not parse.
   static bool storeSaveBackup(const std::string& name);
+  // A failed save's "ErrorSave" event, logged once per document and reason until that document is written
+  // again, so that a lasting fault is reported once rather than at every retry of the pending save.
+  static void reportSaveFailure(const std::string& name, const char* reason);
+  // The document was written whole: its next failure is reported again.
+  static void endSaveFailures(const std::string& name);
+  // Forgets every failure reported, as a new process starts.
+  static void forgetSaveFailures();
   // Damaged: the next save first copies the document's present bytes to "<name>.damaged" (one copy, the
   // newest), so that no write replaces a document nothing could read without a trace. Every load sets it anew.
   static void setDamaged(const std::string& name, bool damaged);

@@ -1,6 +1,7 @@
 // The common document reader and writer of both stores: every failure becomes an "ErrorSave" event with the
 // file name and a reason, every write is read back and parsed once to check it, and a document that failed to
-// load is copied aside before the first write that would replace it.
+// load is copied aside before the first write that would replace it. A failure that lasts (a full disk, a
+// directory that cannot be made again) is reported once, not at every retry of the pending save.
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -21,6 +22,10 @@ std::string writablePathOf(const std::string& name) { return engine::Files::getI
 // The names whose present file holds bytes no load could use. Both stores reach it, each under its own mutex.
 std::mutex damagedMutex;
 std::set<std::string> damagedNames;
+
+// The failures reported since each document was last written, as "name|reason".
+std::mutex reportedMutex;
+std::set<std::string> reportedFailures;
 
 // A file that cannot be sized counts as small here; reading it then tells whether it is usable.
 bool isLargerThanADocument(const std::string& path) {
@@ -93,33 +98,72 @@ std::string Scores::getDataFromFile(const std::string& fullPath) {
 
 bool Scores::save(const std::string& text, const std::string& name, std::mutex& mutex) {
   std::lock_guard<std::mutex> lock(mutex);
+  // Nothing is written, nor read back, where the directory is not ours or cannot be made again.
+  switch (engine::Files::getInstance()->prepareWritablePath()) {
+    case engine::Files::WritableDir::NotOurs:
+      reportSaveFailure(name, "save dir not ours");
+      return false;
+    case engine::Files::WritableDir::CannotMake:
+      reportSaveFailure(name, "save dir make fail");
+      return false;
+    case engine::Files::WritableDir::MadeAgain:
+      // Every document was lost with it; the pending saves write them all again.
+      systemLogEvent(kErrorSave, name, "save dir made again");
+      break;
+    case engine::Files::WritableDir::Ready:
+    case engine::Files::WritableDir::Absent:
+      break;
+  }
   // Without its copy the damaged document stays where it is; the next try copies first again.
   if (!keepDamagedCopy(name)) return false;
   if (!AtomicFile::replace(writablePathOf(name), text)) {
-    systemLogEvent(kErrorSave, name, "save write fail");
+    reportSaveFailure(name, "save write fail");
     // A failed replace leaves the previous document whole; the read-back checks that one.
     storeSaveBackup(name);
     return false;
   }
-  return storeSaveBackup(name);
+  if (!storeSaveBackup(name)) return false;
+  endSaveFailures(name);
+  return true;
 }
 
 bool Scores::storeSaveBackup(const std::string& name) {
   const std::string path = writablePathOf(name);
   if (!engine::Files::getInstance()->fileExists(path)) {
-    systemLogEvent(kErrorSave, name, "backup file not found");
+    reportSaveFailure(name, "backup file not found");
     return false;
   }
   const std::string text = getDataFromFile(path);
   if (text.empty()) {
-    systemLogEvent(kErrorSave, name, "backup data in save is empty");
+    reportSaveFailure(name, "backup data in save is empty");
     return false;
   }
   if (!engine::JsonDoc::parse(text)) {
-    systemLogEvent(kErrorSave, name, "backup json create fail");
+    reportSaveFailure(name, "backup json create fail");
     return false;
   }
   return true;
+}
+
+void Scores::reportSaveFailure(const std::string& name, const char* reason) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(reportedMutex);
+    first = reportedFailures.insert(name + "|" + reason).second;
+  }
+  if (first) systemLogEvent(kErrorSave, name, reason);
+}
+
+void Scores::endSaveFailures(const std::string& name) {
+  std::lock_guard<std::mutex> lock(reportedMutex);
+  const std::string prefix = name + "|";
+  auto it = reportedFailures.lower_bound(prefix);
+  while (it != reportedFailures.end() && it->compare(0, prefix.size(), prefix) == 0) it = reportedFailures.erase(it);
+}
+
+void Scores::forgetSaveFailures() {
+  std::lock_guard<std::mutex> lock(reportedMutex);
+  reportedFailures.clear();
 }
 
 std::string Scores::damagedNameOf(const std::string& name) { return name + ".damaged"; }
@@ -147,7 +191,7 @@ bool Scores::keepDamagedCopy(const std::string& name) {
     return true;
   }
   if (!AtomicFile::replace(writablePathOf(damagedNameOf(name)), getDataFromFile(path))) {
-    systemLogEvent(kErrorSave, name, "save damaged copy fail");
+    reportSaveFailure(name, "save damaged copy fail");
     return false;
   }
   systemLogEvent(kErrorSave, name, "load damaged kept");

@@ -1,8 +1,9 @@
 // Faults of the data directory under the whole app, played by the robot user as the headless program plays it:
-// a directory that cannot be written (read-only, full, a file-size limit), one deleted while the game runs, and
-// a directory where "scores.bin" should be. Each run happens in a child process, so that its mount namespace,
-// its limits and the app's process-wide state go with it. In every case the game goes on to its end, every
-// failed write is an "ErrorSave" event, and no document already on disk is replaced by what was not written.
+// a directory that cannot be written (read-only, full, a file-size limit), one deleted while the game runs (made
+// again, or not to be made again), and a directory where "scores.bin" should be. Each run happens in a child
+// process, so that its mount namespace, its limits and the app's process-wide state go with it. In every case
+// the game goes on to its end, every failed write is an "ErrorSave" event, reported once and not at every
+// retry, and no document already on disk is replaced by what was not written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,8 @@ constexpr int kDifficulty = 1;
 constexpr uint64_t kStopFrame = 4000;
 // 2024-01-01 00:00 UTC: the stores' time stamps of every run are the same.
 constexpr int64_t kWallMillis = 1704067200000;
+// The data directory's mode at the start; not the default one, so that a directory made again without it shows.
+constexpr mode_t kStartMode = 0750;
 
 // Exit codes of a child run.
 constexpr int kRan = 0;
@@ -131,6 +135,52 @@ bool makeFull(const std::string& dir) {
   return full;
 }
 
+// Faults made while the app runs. The data directory sits in a parent folder of its own, which a fault may
+// delete or make read-only.
+
+std::string parentOf(const std::string& dir) { return fs::path(dir).parent_path().string(); }
+
+// The user deletes the folder that holds the data directory, as a clean-up of the program's data would.
+bool deleteWithItsParent(const std::string& dir) {
+  fs::remove_all(parentOf(dir));
+  return !fs::exists(parentOf(dir));
+}
+
+bool privateMounts = false;
+
+// Before the launch, while the child has one thread: the mounts made during the run stay its own.
+bool allowMountsLater(const std::string&) {
+  privateMounts = enterPrivateMounts();
+  return true;
+}
+
+bool deleteUnderAReadOnlyParent(const std::string& dir) {
+  fs::remove_all(dir);
+  const std::string parent = parentOf(dir);
+  if (privateMounts) {
+    return mount(parent.c_str(), parent.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, parent.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  }
+  return geteuid() != 0 && chmod(parent.c_str(), 0555) == 0;
+}
+
+constexpr const char* kSomeonesFile = "someone's file";
+
+bool deleteAndPutAFileInItsPlace(const std::string& dir) {
+  fs::remove_all(dir);
+  writeText(dir, kSomeonesFile);
+  return fs::is_regular_file(dir);
+}
+
+bool deleteAndPlantALinkInItsPlace(const std::string& dir) {
+  fs::remove_all(dir);
+  const std::string elsewhere = parentOf(dir) + "/elsewhere";
+  std::error_code error;
+  fs::create_directory(elsewhere, error);
+  fs::create_directory_symlink(elsewhere, dir, error);
+  return !error;
+}
+
 rlimit savedFileLimit;
 
 // Writes beyond 16 bytes fail with EFBIG, as on a disk with no room for a document.
@@ -153,7 +203,7 @@ struct AppRun {
   std::optional<uint64_t> frames;                  // unset: until the robot leaves through the main menu
   std::function<bool(const std::string&)> before;  // a fault made before the launch; false: it cannot be made
   uint64_t faultFrame = 0;                         // with during: the frame before which it is made
-  std::function<void(const std::string&)> during;
+  std::function<bool(const std::string&)> during;  // false: it cannot be made
 };
 
 // The app as the headless program runs it with --self-play: the robot from the splash to the main menu's exit.
@@ -176,12 +226,17 @@ int playApp(const AppRun& run, RunResult& result) {
   desktop::FrameLoop loop(host, run.frames);
   loop.setRobot(&robot);
   uint64_t frame = 0;
-  loop.setBetweenFrames([&run, &frame] {
-    if (run.during && ++frame == run.faultFrame) run.during(run.dataDir);
+  std::string faultFailure;
+  loop.setBetweenFrames([&run, &frame, &faultFailure] {
+    if (run.during && ++frame == run.faultFrame && !run.during(run.dataDir)) faultFailure = std::strerror(errno);
   });
   const desktop::FrameLoop::Stop stop = loop.run();
   desktop::closeApplication(app);
   engine::Director::getInstance()->shutdown();
+  if (!faultFailure.empty()) {
+    result.failure = faultFailure;
+    return kFaultNotMade;
+  }
   if (stop == desktop::FrameLoop::Stop::RobotFailed) {
     result.failure = robot.getFailure();
     return kRobotFailed;
@@ -263,74 +318,109 @@ std::string lastLine(const std::string& text) {
 
 struct FaultCase {
   const char* name;
-  bool midGame;             // the directory holds a game stopped mid-way; else nothing of the app's
-  const char* blockedName;  // a directory, holding a file, stands where the app writes this document
-  std::function<bool(const std::string&)> before;
-  std::function<void(const std::string&)> during;
+  bool midGame = false;               // the directory holds a game stopped mid-way; else nothing of the app's
+  const char* blockedName = nullptr;  // a directory, holding a file, stands where the app writes this document
+  std::function<bool(const std::string&)> before = nullptr;
+  std::function<bool(const std::string&)> during = nullptr;
   // The directory cannot be changed by the app: every document keeps its bytes, and nothing is left beside it.
-  bool unchanged;
-  std::vector<std::string> events;  // among the run's events, in any order
+  bool unchanged = false;
+  // The directory deleted during the run comes back, holding what a run without the fault leaves.
+  bool comesBack = false;
+  std::vector<std::string> events = {};  // every event of the run, in any order
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
+// Each failing document is reported once for the whole game, however often its save is tried again.
 const FaultCase kFaults[] = {
-    {"ReadOnly",
-     true,
-     nullptr,
-     makeReadOnly,
-     nullptr,
-     true,
-     {"ErrorSave|scores.bin|save write fail", "ErrorSave|profile.json|save write fail"}},
-    {"FullDisk",
-     true,
-     nullptr,
-     makeFull,
-     nullptr,
-     true,
-     {"ErrorSave|scores.bin|save write fail", "ErrorSave|profile.json|save write fail"}},
-    {"FileSizeLimit",
-     true,
-     nullptr,
-     limitFileSize,
-     nullptr,
-     true,
-     {"ErrorSave|scores.bin|save write fail", "ErrorSave|profile.json|save write fail"}},
-    {"DeletedWhileRunning",
-     true,
-     nullptr,
-     nullptr,
-     [](const std::string& dir) { fs::remove_all(dir); },
-     false,
-     {"ErrorSave|scores.bin|save write fail", "ErrorSave|scores.bin|backup file not found",
-      "ErrorSave|profile.json|save write fail", "ErrorSave|profile.json|backup file not found"}},
-    {"DirectoryAtTheScoresName",
-     false,
-     "scores.bin",
-     nullptr,
-     nullptr,
-     false,
-     {"ErrorSave|scores.bin|save write fail", "ErrorSave|scores.bin|backup file not found"}},
+    {.name = "ReadOnly",
+     .midGame = true,
+     .before = makeReadOnly,
+     .unchanged = true,
+     .events = {"ErrorSave|scores.bin|save write fail", "ErrorSave|profile.json|save write fail",
+                "ErrorSave|stats.json|save write fail"}},
+    {.name = "FullDisk",
+     .midGame = true,
+     .before = makeFull,
+     .unchanged = true,
+     .events = {"ErrorSave|scores.bin|save write fail", "ErrorSave|profile.json|save write fail",
+                "ErrorSave|stats.json|save write fail"}},
+    {.name = "FileSizeLimit",
+     .midGame = true,
+     .before = limitFileSize,
+     .unchanged = true,
+     .events = {"ErrorSave|scores.bin|save write fail", "ErrorSave|profile.json|save write fail",
+                "ErrorSave|stats.json|save write fail"}},
+    // The next save makes it again, with its parent and its mode, and every document is written whole.
+    {.name = "DeletedWhileRunning",
+     .midGame = true,
+     .during = deleteWithItsParent,
+     .comesBack = true,
+     .events = {"ErrorSave|scores.bin|save dir made again"}},
+    {.name = "DeletedUnderAReadOnlyParent",
+     .midGame = true,
+     .before = allowMountsLater,
+     .during = deleteUnderAReadOnlyParent,
+     .events = {"ErrorSave|scores.bin|save dir make fail", "ErrorSave|profile.json|save dir make fail",
+                "ErrorSave|stats.json|save dir make fail"}},
+    // Nothing is written where the directory stood: not beside the file, not through the link.
+    {.name = "DeletedAndAFileInItsPlace",
+     .midGame = true,
+     .during = deleteAndPutAFileInItsPlace,
+     .events = {"ErrorSave|scores.bin|save dir not ours", "ErrorSave|profile.json|save dir not ours",
+                "ErrorSave|stats.json|save dir not ours"}},
+    {.name = "DeletedAndALinkInItsPlace",
+     .midGame = true,
+     .during = deleteAndPlantALinkInItsPlace,
+     .events = {"ErrorSave|scores.bin|save dir not ours", "ErrorSave|profile.json|save dir not ours",
+                "ErrorSave|stats.json|save dir not ours"}},
+    {.name = "DirectoryAtTheScoresName",
+     .blockedName = "scores.bin",
+     .events = {"ErrorSave|scores.bin|save write fail", "ErrorSave|scores.bin|backup file not found"}},
     // The generator's record beside the saved game: the game continues without it, and its failed write is
     // reported like the stores' own.
-    {"DirectoryAtTheDealName", true, "deal.json", nullptr, nullptr, false, {"ErrorSave|deal.json|save write fail"}},
+    {.name = "DirectoryAtTheDealName",
+     .midGame = true,
+     .blockedName = "deal.json",
+     .events = {"ErrorSave|deal.json|save write fail"}},
 };
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat entry {};
+  return lstat(path.c_str(), &entry) == 0 ? entry.st_mode & 07777 : 0;
+}
+
+// A number field of a stored document; -1 when the document or the field is missing.
+int32_t fieldOf(const std::map<std::string, std::string>& data, const std::string& name, const std::string& key) {
+  const auto found = data.find(name);
+  if (found == data.end()) return -1;
+  const std::string quoted = "\"" + key + "\":";
+  const size_t at = found->second.find(quoted);
+  return at == std::string::npos ? -1 : std::atoi(found->second.c_str() + at + quoted.size());
+}
 
 class DataDirFault : public testing::TestWithParam<FaultCase> {
  protected:
   void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
   void TearDown() override {
-    // A child that fell back on the permissions leaves the directory read-only.
+    // A child that fell back on the permissions leaves the directory, or its parent, read-only.
     chmod(dataDir_.c_str(), 0755);
+    chmod(parentOf(dataDir_).c_str(), 0755);
   }
 
   const desktoptest::TempFolder temp_{"data-dir-fault"};
-  const std::string dataDir_ = temp_ / "data";
+  const std::string dataDir_ = temp_ / "home/data";
 };
 
 TEST_P(DataDirFault, TheGameGoesOnToItsEndAndNoDocumentIsReplacedUnwritten) {
   const FaultCase& c = GetParam();
   ASSERT_TRUE(fs::create_directories(dataDir_));
+  ASSERT_EQ(chmod(dataDir_.c_str(), kStartMode), 0);
   if (c.midGame) {
     AppRun stop;
     stop.dataDir = dataDir_;
@@ -348,6 +438,18 @@ TEST_P(DataDirFault, TheGameGoesOnToItsEndAndNoDocumentIsReplacedUnwritten) {
     writeText(blocked + "/inside", "kept");
   }
   const std::map<std::string, std::string> before = snapshotOf(dataDir_);
+  // The same game from the same documents, undisturbed: what the directory must hold when it comes back.
+  std::optional<RunResult> calm;
+  if (c.comesBack) {
+    const std::string calmDir = temp_ / "calm/data";
+    fs::create_directories(calmDir);
+    fs::copy(dataDir_, calmDir, fs::copy_options::recursive);
+    AppRun undisturbed;
+    undisturbed.dataDir = calmDir;
+    calm = runApp(undisturbed, temp_ / "calm-results");
+    ASSERT_EQ(calm->exitCode, kRan) << calm->failure;
+    ASSERT_TRUE(calm->events.empty()) << calm->events.front();
+  }
 
   AppRun faulted;
   faulted.dataDir = dataDir_;
@@ -361,11 +463,7 @@ TEST_P(DataDirFault, TheGameGoesOnToItsEndAndNoDocumentIsReplacedUnwritten) {
   EXPECT_EQ(firstLine(result.transcript).rfind(c.midGame ? "continue round=" : "game seed=", 0), 0u)
       << firstLine(result.transcript);
   EXPECT_EQ(lastLine(result.transcript).rfind("end we=", 0), 0u) << lastLine(result.transcript);
-  for (const std::string& event : c.events) {
-    EXPECT_NE(std::find(result.events.begin(), result.events.end(), event), result.events.end())
-        << "no event " << event;
-  }
-  for (const std::string& event : result.events) EXPECT_EQ(event.rfind("ErrorSave|", 0), 0u) << event;
+  EXPECT_EQ(sorted(result.events), sorted(c.events));
   if (std::getenv("DATA_DIR_FAULT_EVENTS") != nullptr) {
     for (const std::string& event : result.events) std::printf("%s\n", event.c_str());
   }
@@ -374,8 +472,20 @@ TEST_P(DataDirFault, TheGameGoesOnToItsEndAndNoDocumentIsReplacedUnwritten) {
     ASSERT_TRUE(result.data.has_value());
     EXPECT_EQ(*result.data, before);
   }
-  if (c.during) {
-    EXPECT_FALSE(result.data.has_value()) << "the deleted directory came back";
+  if (c.comesBack) {
+    ASSERT_TRUE(result.data.has_value()) << "the deleted directory did not come back";
+    EXPECT_EQ(modeOf(dataDir_), kStartMode);
+    // The finished game is kept: a game more in the profile, and the saved game gone as it is after any game.
+    EXPECT_EQ(fieldOf(*result.data, "profile.json", "gamesTotal"), fieldOf(before, "profile.json", "gamesTotal") + 1);
+    ASSERT_EQ(result.data->count("scores.bin"), 1u);
+    EXPECT_EQ(result.data->at("scores.bin").find("\"g_exist\""), std::string::npos);
+    EXPECT_EQ(*result.data, *calm->data);
+  } else if (c.during) {
+    // Nothing of the app's anywhere at the directory's name: not in a directory behind a link, not for a file.
+    EXPECT_TRUE(!result.data.has_value() || result.data->empty()) << result.data->begin()->first;
+    if (fs::is_regular_file(dataDir_)) {
+      EXPECT_EQ(readText(dataDir_), kSomeonesFile);
+    }
   }
   if (c.blockedName != nullptr) {
     // The directory in the way stays as it was, and the profile beside it is written as usual.

@@ -17,6 +17,7 @@
 #include "storage/AtomicFile.h"
 #include "storage/Profile.h"
 #include "storage/Scores.h"
+#include "support/TempFiles.h"
 #include "support/core/StoreFixture.h"
 
 namespace {
@@ -35,8 +36,16 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 rlimit savedFileLimit;
 
 const FailureCase kFailures[] = {
-    {"DirectoryRemoved", [](const std::string& dir) { std::filesystem::remove_all(dir); },
-     [](const std::string& dir) { std::filesystem::create_directory(dir); }},
+    // The directory is made again when it was merely deleted; a file in its place keeps every write out.
+    {"DirectoryTakenByAFile",
+     [](const std::string& dir) {
+       std::filesystem::remove_all(dir);
+       testsupport::writeFile(dir, "in the way");
+     },
+     [](const std::string& dir) {
+       if (std::filesystem::is_regular_file(dir)) std::filesystem::remove(dir);
+       std::filesystem::create_directory(dir);
+     }},
     // A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
     {"DiskFull",
      [](const std::string&) {
