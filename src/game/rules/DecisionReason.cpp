@@ -46,8 +46,10 @@ constexpr ReasonText kReasons[] = {
     {R::LeaveToNil, "leave-to-nil", "Low play: leave the trick to the opponent's Nil."},
     {R::DiscardValue, "discard-value", "Discard: the highest discard value."},
     {R::DiscardLowest, "discard-lowest", "Discard: no card stays under the winning card, so the lowest."},
-    {R::ExpertCard, "expert-card", "Expert search: the fixed rules' card, unless another scores clearly better over sampled deals."},
-    {R::ExpertBid, "expert-bid", "Expert search: of the fixed rules' bid, one less and Nil, the best mean score over sampled deals."},
+    {R::ExpertCard, "expert-card",
+     "Expert search: the fixed rules' card, unless another scores clearly better over sampled deals."},
+    {R::ExpertBid, "expert-bid",
+     "Expert search: of the fixed rules' bid, one less and Nil, the best mean score over sampled deals."},
 };
 
 constexpr size_t kCount = sizeof kReasons / sizeof kReasons[0];
