@@ -23,7 +23,7 @@ constexpr size_t kTableSize = TEXT_COUNT;
 // 111: the online reward, whose first "%d" is replaced by the reward.
 // 119: the statistics page's win share, filled with the whole percent.
 const std::map<int, std::vector<std::string>> kFormattedTexts = {
-    {26, {"%s"}}, {27, {"%d"}}, {72, {"%s", "%s", "%s"}}, {106, {"%d"}}, {111, {"%d"}}, {119, {"%d"}},
+    {26, {"%s"}}, {27, {"%d"}}, {72, {"%s", "%s", "%s"}}, {106, {"%d"}}, {111, {"%d"}}, {119, {"%d"}}, {174, {"%s"}},
 };
 
 // Conversions as printf reads them; "%%" counts too, since a format must not print it by accident.

@@ -28,6 +28,7 @@ FORMATS = {
     106: ["%d"],  # online rules: the turn time limit in seconds
     111: ["%d"],  # reward: the reward
     119: ["%d"],  # statistics: the win share in percent
+    174: ["%s"],  # hint of an expert game: the expected score of the round
 }
 
 
