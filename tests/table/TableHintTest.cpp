@@ -507,13 +507,18 @@ struct PictureCase {
   const char* name;
   engine::Size frame;
   Shown shown;
+  int difficulty = 2;  // 3: the expert's box, with its expected score
 };
 
 class HintPictures : public TableHint, public testing::WithParamInterface<PictureCase> {};
 
 TEST_P(HintPictures, AreWrittenAndShowTheBox) {
   const PictureCase& pc = GetParam();
-  Game* table = newTable(pc.frame);
+  launchAt(pc.frame, 3);
+  Profile::difficulty = pc.difficulty;
+  Game::saveReset();
+  Game* table = openTable();
+  ASSERT_NE(table, nullptr);
   ASSERT_TRUE(until([&] { return humanMayBid(table) && hintOffered(table); }));
   const engine::Node* box = nullptr;
   if (pc.shown == Shown::Bid) {
@@ -537,9 +542,10 @@ TEST_P(HintPictures, AreWrittenAndShowTheBox) {
 }
 
 const PictureCase kPictures[] = {
-    {"BidLandscape", {1920, 1080}, Shown::Bid},       {"BidPortrait", {1080, 1920}, Shown::Bid},
-    {"CardLandscape", {1920, 1080}, Shown::Card},     {"CardPortrait", {1080, 1920}, Shown::Card},
-    {"ReasonLandscape", {1920, 1080}, Shown::Reason}, {"ReasonPortrait", {1080, 1920}, Shown::Reason},
+    {"BidLandscape", {1920, 1080}, Shown::Bid},          {"BidPortrait", {1080, 1920}, Shown::Bid},
+    {"CardLandscape", {1920, 1080}, Shown::Card},        {"CardPortrait", {1080, 1920}, Shown::Card},
+    {"ReasonLandscape", {1920, 1080}, Shown::Reason},    {"ReasonPortrait", {1080, 1920}, Shown::Reason},
+    {"ExpertBidLandscape", {1920, 1080}, Shown::Bid, 3}, {"ExpertCardPortrait", {1080, 1920}, Shown::Card, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, HintPictures, testing::ValuesIn(kPictures), testsupport::ParamName());
