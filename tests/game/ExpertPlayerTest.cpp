@@ -296,6 +296,22 @@ TEST(ExpertPlayer, ASeatBiddingBeforeTheBottomSeatTakesItsShownZeroForNoBidYet) 
     ++compared;
   }
   EXPECT_GE(compared, 5);
+
+  // A seat bidding after the bottom seat takes its 0 for the Nil it is: a bottom Nil and a bottom 4 are
+  // different rounds for the left seat.
+  int afterBottom = 0;
+  for (const GameState& shown : deals) {
+    if (shown.turn == PLAYER_LEFT) continue;
+    expert::Outcome nil, four;
+    R::gstate = shown;
+    expert::chooseBid(PLAYER_LEFT, nullptr, &nil);
+    R::gstate = shown;
+    R::gstate.players[PLAYER_BOTTOM].bid = 4;
+    expert::chooseBid(PLAYER_LEFT, nullptr, &four);
+    EXPECT_NE(nil.expectedScore, four.expectedScore) << "round " << shown.round;
+    ++afterBottom;
+  }
+  EXPECT_GE(afterBottom, 5);
 }
 
 TEST(ExpertPlayer, OneSampledDealNeverTalksTheExpertOutOfTheFixedRulesCard) {
