@@ -2,12 +2,14 @@
 // with the control and discard values it rests on. Deterministic; nothing is drawn from the generator.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "game/rules/CardMasks.h"
 #include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
+#include "game/rules/KnownCards.h"
 #include "game/rules/TableEvents.h"
 
 namespace {
@@ -27,6 +29,12 @@ struct DecisionFacts {
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
     for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(g.players[p].hand);
     if (isSeat(seat)) own = cardsOf(g.players[seat].hand);
+  }
+
+  // The same facts from masks kept by the driver, which stand for hands of distinct real cards only.
+  DecisionFacts(const GameState& g, int seat, const KnownCards& known) : state(&g), unplayed(known.unplayed) {
+    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOfCards(known.hands[p]);
+    if (isSeat(seat)) own = known.hands[seat];
   }
 
   bool holds(int seat, int suit) const { return isSeat(seat) && isSuit(suit) && ((suits[seat] >> suit) & 1u) != 0; }
@@ -99,8 +107,11 @@ int bidOrZero(const GameState& g, PlayerType p) {
 // pick a card from them. Built on the stack per call, so a decision allocates nothing.
 class Decision {
  public:
-  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates)
-      : s(seat), cand(candidates), g(state), facts(state, seat) {
+  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates, const KnownCards* known)
+      : s(seat),
+        cand(candidates),
+        g(state),
+        facts(known != nullptr ? DecisionFacts(state, seat, *known) : DecisionFacts(state, seat)) {
     for (const CardStateThink& c : cand) ++cnt[c.suit];
     assess();
   }
@@ -206,18 +217,15 @@ class Decision {
       }
       return std::max(mine, theirs);
     }
-    if (mySpades == 0) return 0;
     // From the ace down, a spade of ours is lost when more unplayed spades lie above it than we have
-    // looked at or already lost. Branch-free: which spades are held or unplayed is as unpredictable as
-    // the deal.
-    int k = 0, lost = 0, unplayedAbove = 0;
-    for (int v = VALUE_ACE; v >= kLowestValue; --v) {
-      const int id = cardOrderId(SUIT_SPADES, v);
-      const int held = contains(mySpades, id);
-      const int above = unplayedAbove + (spadeGoesIn && cardScore(SUIT_SPADES, v) < bestScore);
-      lost += held & (above > k + lost);
-      k += held;
-      unplayedAbove += contains(facts.unplayed, id);
+    // looked at or already lost. Only our own spades are visited, a few at most, highest first.
+    int k = 0, lost = 0;
+    for (unsigned left = suitBits(mySpades, SUIT_SPADES); left != 0; ++k) {
+      const int id = std::bit_width(left) - 1;  // spades are order ids 0..12
+      left &= ~(1u << id);
+      const int above = countIn(facts.unplayed & aboveMask(id), SUIT_SPADES) +
+                        (spadeGoesIn && cardScore(SUIT_SPADES, valueOfOrderId(id)) < bestScore);
+      lost += above > k + lost;
     }
     return k - lost;
   }
@@ -228,15 +236,17 @@ class Decision {
     const uint64_t mySpades = facts.own & kSpadeMask;
     const int q = (facts.holds(nx, SUIT_SPADES) && facts.holds(pv, SUIT_SPADES)) ? 2 : 1;
     const bool partnerWinsHere = s != leader && nx != leader && winner == p;
-    // From the ace down, each of our spades at or above an unplayed spade covers q + 1 of them.
-    int total = 0, covered = 0, mineAtOrAbove = 0;
-    for (int v = VALUE_ACE; v >= kLowestValue; --v) {
-      const int id = cardOrderId(SUIT_SPADES, v);
-      mineAtOrAbove += contains(mySpades, id);
-      const int unplayed = contains(facts.unplayed, id);
-      const int x = (q + 1) * mineAtOrAbove + (partnerWinsHere && cardScore(SUIT_SPADES, v) < bestScore);
-      covered += unplayed & (covered < x);
-      total += unplayed;
+    // From the ace down, each of our spades at or above an unplayed spade covers q + 1 of them. Only the
+    // unplayed spades are visited, highest first.
+    const int total = countIn(facts.unplayed, SUIT_SPADES);
+    int covered = 0;
+    for (unsigned left = suitBits(facts.unplayed, SUIT_SPADES); left != 0;) {
+      const int id = std::bit_width(left) - 1;  // spades are order ids 0..12
+      left &= ~(1u << id);
+      const int mineAtOrAbove = countIn(mySpades & ~belowMask(id), SUIT_SPADES);
+      const int x =
+          (q + 1) * mineAtOrAbove + (partnerWinsHere && cardScore(SUIT_SPADES, valueOfOrderId(id)) < bestScore);
+      covered += covered < x;
     }
     return (total - covered + q - 1) / q;
   }
@@ -603,6 +613,11 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
 }
 
 int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why) {
+  return thinkPlayerCardInner(player, list, why, nullptr);
+}
+
+int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why,
+                                    const KnownCards* known) {
   if (!isSeat(player)) return -1;
   const GameState& g = gstate;
   const auto& hand = g.players[player].hand;
@@ -615,7 +630,7 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
   }
   if (cand.empty()) return -1;
   const Choice c =
-      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand).choose();
+      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand, known).choose();
   if (why != nullptr) *why = c.why;
   return c.index;
 }

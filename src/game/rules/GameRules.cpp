@@ -70,7 +70,13 @@ void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
 
 void GameRules::thinkPlayerCard(PlayerType player) { thinkPlayerCard(player, nullptr); }
 
-void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) {
+void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) { playChosenCard(player, why, nullptr); }
+
+void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why, const KnownCards& known) {
+  playChosenCard(player, why, &known);
+}
+
+void GameRules::playChosenCard(PlayerType player, DecisionReason* why, const KnownCards* known) {
   if (!isSeat(player)) return;
   GameState& g = gstate;
   PlayerState& p = g.players[player];
@@ -78,14 +84,16 @@ void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) {
     thinkPlayerTurnNext();
     return;
   }
-  p.card_id = chooseCard(player, why);
+  p.card_id = chooseCard(player, why, known);
   markPlayed(g, p.hand[p.card_id]);
   requestThink();
 }
 
 int GameRules::chooseCard(PlayerType player) { return chooseCard(player, nullptr); }
 
-int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
+int GameRules::chooseCard(PlayerType player, DecisionReason* why) { return chooseCard(player, why, nullptr); }
+
+int GameRules::chooseCard(PlayerType player, DecisionReason* why, const KnownCards* known) {
   if (!isSeat(player)) return -1;
   const PlayerState& p = gstate.players[player];
   if (p.hand.empty()) return -1;
@@ -97,7 +105,7 @@ int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
   int id = p.card_id;
   DecisionReason reason = DecisionReason::NoRealCard;
   if (list.size() >= 2) {
-    id = thinkPlayerCardInner(player, list, &reason);
+    id = thinkPlayerCardInner(player, list, &reason, known);
   } else if (list.size() == 1) {
     id = list[0];
     reason = DecisionReason::Forced;

@@ -7,6 +7,7 @@
 #include "game/rules/GameState.h"
 
 class TableEvents;
+struct KnownCards;
 
 class GameRules {
  public:
@@ -68,10 +69,15 @@ class GameRules {
   static void thinkPlayerCard(PlayerType player);
   // The same, giving the rule that chose the card in why when it is not null (untouched for an empty hand).
   static void thinkPlayerCard(PlayerType player, DecisionReason* why);
+  // The same reading the cards from known, masks that stand for the game's hands (KnownCards::readFrom),
+  // instead of walking the hands.
+  static void thinkPlayerCard(PlayerType player, DecisionReason* why, const KnownCards& known);
   // The hand index thinkPlayerCard would choose for the seat now, changing nothing; -1 for an empty hand.
   static int chooseCard(PlayerType player);
   // The same with the rule that chose it in why when why is not null (untouched when the result is -1).
   static int chooseCard(PlayerType player, DecisionReason* why);
+  // The same reading the cards from known when it is not null.
+  static int chooseCard(PlayerType player, DecisionReason* why, const KnownCards* known);
   // The human's card drawn by node goes to the table; its order id, or -1 when node is not a bottom card.
   static int pushCard(engine::Node* node);
   // A card has landed: count it and pass the turn on while the trick is open.
@@ -112,6 +118,9 @@ class GameRules {
   static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list);
   // The same with the rule that chose the card in why when why is not null (untouched when the result is -1).
   static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why);
+  // The same reading the cards from known when it is not null.
+  static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why,
+                                  const KnownCards* known);
   // Control value: >= 0 when no card outside the seat's hand can beat the card in its suit.
   static int getAIcardValue(PlayerType player, CardSuits suit, CardValues value);
   // Discard value of the seat's hand card idx: high for a card likely to take a trick later.
@@ -148,4 +157,8 @@ class GameRules {
   }
   // The live table's hooks, or null.
   static inline thread_local constinit TableEvents* tableEvents = nullptr;
+
+ private:
+  // Both forms of thinkPlayerCard; known may be null.
+  static void playChosenCard(PlayerType player, DecisionReason* why, const KnownCards* known);
 };
