@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "game/rules/CardMasks.h"
 #include "game/rules/KnownCards.h"
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(KnownCards, KnownCardsRead, testing::ValuesIn(kReadCase
 class KnownCardsRound : public RulesFixture, public testing::WithParamInterface<int> {};
 
 // Rounds played with the masks kept as self-play keeps them: after every card and every sweep they equal
-// masks read afresh, and every decision from them equals the decision from the hands.
+// masks read afresh, every decision from them equals the decision from the hands, and removing the trick's
+// cards leaves what the full sweep leaves.
 TEST_P(KnownCardsRound, DecisionsEqualThoseReadFromTheHands) {
   GameRules::difficulty = GetParam();
   int decisions = 0;
@@ -68,7 +70,13 @@ TEST_P(KnownCardsRound, DecisionsEqualThoseReadFromTheHands) {
         for (int s = 0; s < kSeats; ++s) GameRules::getTableCard(s)->position = GameRules::getAwayPosition(w);
         GameRules::increasePlayerTricks(w);
         known.sweepTrick(g());
+        // Removing only the trick's cards leaves the hands the full sweep leaves.
+        GameState swept = g();
+        std::swap(swept, g());
         GameRules::removeSweptCards();
+        std::swap(swept, g());
+        GameRules::removeTrickCards();
+        ASSERT_EQ(g(), swept) << "seed " << seed;
         GameRules::thinkPlayerTurnReload(w);
       } else {
         const PlayerType s = g().turn;

@@ -183,6 +183,11 @@ void GameRules::removeSweptCards() {
   for (PlayerState& p : gstate.players) std::erase_if(p.hand, [](const CardState& c) { return leavesHandAtSweep(c); });
 }
 
+void GameRules::removeTrickCards() {
+  for (PlayerState& p : gstate.players)
+    if (p.card_id >= 0 && p.card_id < static_cast<int>(p.hand.size())) p.hand.erase(p.hand.begin() + p.card_id);
+}
+
 void GameRules::thinkPlayerTurnReload(PlayerType winner) {
   if (!isSeat(winner)) return;
   GameState& g = gstate;

@@ -90,6 +90,9 @@ class GameRules {
   static void clearHistory();
   // Empties the records of swept cards (away positions) and removes them from the hands.
   static void removeSweptCards();
+  // Removes each seat's card of the trick from its hand: what removeSweptCards does when the trick's cards
+  // are the only records swept, as in a game whose every card went through the trick flow.
+  static void removeTrickCards();
   // After the sweep: the winner leads, the table is clear, and the round may be over.
   static void thinkPlayerTurnReload(PlayerType winner);
   // Ends the round (step 5) once the bottom hand is empty.

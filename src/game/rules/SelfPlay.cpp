@@ -70,8 +70,13 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
         Transcript::appendTrick(*transcript, static_cast<int>(g.history.size()), leader, g.history.back(), why);
       if (why != nullptr) why->clear();
       R::increasePlayerTricks(w);
-      if (tracked) known.sweepTrick(g);
-      R::removeSweptCards();
+      // While the masks are kept, no record but the trick's cards was ever swept, and only they leave.
+      if (tracked) {
+        known.sweepTrick(g);
+        R::removeTrickCards();
+      } else {
+        R::removeSweptCards();
+      }
       R::thinkPlayerTurnReload(w);
       continue;
     }
