@@ -2,6 +2,7 @@
 // from them equals the one made from the hands, over whole rounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -31,6 +32,17 @@ const ReadCase kReadCases[] = {
     {"SuitOutOfRange", [](GameState& g) { g.players[PLAYER_BOTTOM].hand[5].suit = CardSuits(5); }, false},
     {"RecordAlreadySwept", [](GameState& g) { g.players[PLAYER_LEFT].hand[2].position = CARD_POS_AWAY_TOP; }, false},
     {"FewerPlayedFlagsThanCards", [](GameState& g) { g.out.resize(51); }, false},
+    {"HandOutOfOrder", [](GameState& g) { std::swap(g.players[PLAYER_TOP].hand[0], g.players[PLAYER_TOP].hand[12]); },
+     false},
+    {"CardsPlayedAndSuitGone",
+     [](GameState& g) {
+       auto& hand = g.players[PLAYER_LEFT].hand;
+       const CardSuits gone = hand[0].suit;
+       for (const CardState& c : hand)
+         if (c.suit == gone) g.out[GameRules::getCardOrderId(c)] = 1;
+       std::erase_if(hand, [&](const CardState& c) { return c.suit == gone; });
+     },
+     true},
 };
 
 class KnownCardsRead : public RulesFixture, public testing::WithParamInterface<ReadCase> {};
@@ -42,7 +54,10 @@ TEST_P(KnownCardsRead, AcceptsOnlyDistinctRealCards) {
   KnownCards known;
   ASSERT_EQ(known.readFrom(g()), GetParam().usable);
   if (!GetParam().usable) return;
-  for (int s = 0; s < kSeats; ++s) EXPECT_EQ(known.hands[s], cardmask::cardsOf(seat(PlayerType(s)).hand)) << s;
+  for (int s = 0; s < kSeats; ++s) {
+    EXPECT_EQ(known.hands[s], cardmask::cardsOf(seat(PlayerType(s)).hand)) << s;
+    EXPECT_EQ(cardmask::suitsOfCards(known.hands[s]), cardmask::suitsOf(seat(PlayerType(s)).hand)) << s;
+  }
   EXPECT_EQ(known.unplayed, cardmask::unplayedCards(g().out));
 }
 

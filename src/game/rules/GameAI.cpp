@@ -112,7 +112,6 @@ class Decision {
         cand(candidates),
         g(state),
         facts(known != nullptr ? DecisionFacts(state, seat, *known) : DecisionFacts(state, seat)) {
-    for (const CardStateThink& c : cand) ++cnt[c.suit];
     assess();
   }
 
@@ -286,6 +285,9 @@ class Decision {
   }
 
   Choice safeLead() const {
+    // Counted here, as only a lead asks: candidates by suit number.
+    std::array<int, kSuits + 1> cnt{};
+    for (const CardStateThink& c : cand) ++cnt[c.suit];
     // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
     const bool partnerBidNil = g.players[p].bid == 0;
     for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
@@ -465,7 +467,6 @@ class Decision {
 
   const PlayerType s;
   const GameRules::CandidateList& cand;
-  std::array<int, kSuits + 1> cnt{};  // candidates by suit number
   const GameState& g;
   const DecisionFacts facts;
 
@@ -631,6 +632,37 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
   if (cand.empty()) return -1;
   const Choice c =
       cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand, known).choose();
+  if (why != nullptr) *why = c.why;
+  return c.index;
+}
+
+int GameRules::chooseKnownCard(PlayerType player, const KnownCards& known, DecisionReason* why) {
+  GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
+  // The legal-card rule of thinkPlayableCards, asked of the masks: every record is a real card while they
+  // stand for the hands, and the hand is in hand order with the spades last, so the legal cards are always
+  // one run of the hand (the led suit's cards, every card but the spades, or the whole hand). The run is
+  // found from the suit counts instead of testing card by card, whose outcome no predictor guesses.
+  const uint64_t mine = known.hands[player];
+  int first = 0;
+  int last = static_cast<int>(hand.size());
+  const CardState* led = g.turn_counter != 0 ? getTableCard(g, getFirstPlayer(g)) : nullptr;
+  if (led != nullptr) {
+    if (const int held = countIn(mine, led->suit); held > 0) {
+      first = 0;
+      for (int i = 0; i < kHandSuitPlace[led->suit]; ++i) first += countIn(mine, kHandSuitOrder[i]);
+      last = first + held;
+    }
+  } else if (g.can_spades != 1 && (mine & ~kSpadeMask) != 0) {
+    last -= countIn(mine, SUIT_SPADES);
+  }
+  CandidateList cand;
+  for (int i = first; i < last; ++i) {
+    const CardState& c = hand[i];
+    cand.push_back(CardStateThink{c.suit, c.value, i, cardScore(c.suit, c.value), cardOrderId(c.suit, c.value)});
+  }
+  const Choice c =
+      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand, &known).choose();
   if (why != nullptr) *why = c.why;
   return c.index;
 }

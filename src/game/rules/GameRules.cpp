@@ -98,6 +98,7 @@ int GameRules::chooseCard(PlayerType player, DecisionReason* why, const KnownCar
   const PlayerState& p = gstate.players[player];
   if (p.hand.empty()) return -1;
   if (playsExpert(player)) return expert::chooseCard(player, why);
+  if (known != nullptr) return chooseKnownCard(player, *known, why);
   CardIndexList list;
   thinkPlayableCards(list, player);
   // A single legal card is played as it is; a choice that is not a hand index falls back to the first card.

@@ -164,4 +164,7 @@ class GameRules {
  private:
   // Both forms of thinkPlayerCard; known may be null.
   static void playChosenCard(PlayerType player, DecisionReason* why, const KnownCards* known);
+  // chooseCard for a seat with cards, from masks that stand for the hands: the legal cards and the
+  // candidates in one pass over the hand (GameAI.cpp).
+  static int chooseKnownCard(PlayerType player, const KnownCards& known, DecisionReason* why);
 };

@@ -9,21 +9,6 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 
-namespace {
-
-// A hand's suits from left to right: red, black, red, black, with the trumps at the right-hand end of
-// the bottom hand.
-constexpr std::array<int, kSuits> kHandSuitOrder = {SUIT_DIAMONDS, SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES};
-
-// Each suit's place in that order, indexed by suit number.
-constexpr std::array<int64_t, kSuits + 1> kSuitPlace = [] {
-  std::array<int64_t, kSuits + 1> place{};
-  for (int i = 0; i < kSuits; ++i) place[kHandSuitOrder[i]] = i;
-  return place;
-}();
-
-}  // namespace
-
 PlayerType GameRules::getNextPlayer(PlayerType player) {
   switch (player) {
     case PLAYER_LEFT:
@@ -184,7 +169,7 @@ void GameRules::sortHand(PlayerType player) {
   if (!isSeat(player)) return;
   auto& hand = gstate.players[player].hand;
   // The suit's place sits above every 32-bit value, so a damaged value still sorts inside its own suit.
-  auto key = [&](const CardState& c) { return kSuitPlace[c.suit] * (int64_t{1} << 33) + c.value; };
+  auto key = [&](const CardState& c) { return int64_t{kHandSuitPlace[c.suit]} * (int64_t{1} << 33) + c.value; };
   std::erase_if(hand, [&](const CardState& c) { return !isSuit(c.suit); });
   // Insertion sort: a hand has at most 13 cards, and equal keys (a damaged record) keep their order.
   for (size_t i = 1; i < hand.size(); ++i) {

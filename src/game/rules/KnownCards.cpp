@@ -14,10 +14,15 @@ bool KnownCards::readFrom(const GameState& g) {
   if (g.out.size() < kDeckSize) return false;
   uint64_t seen = 0;
   for (int seat = 0; seat < kSeats; ++seat) {
+    int lastPlace = -1;
     for (const CardState& c : g.players[seat].hand) {
       // Only while every record is a distinct real card do the masks answer exactly what a walk over the
-      // records would; and only the trick's cards may be swept, which sweepTrick knows of.
+      // records would; only the trick's cards may be swept, which sweepTrick knows of; and only a hand in
+      // hand order has its cards' indexes follow from the mask.
       if (!isCard(c.suit, c.value) || isSwept(c)) return false;
+      const int place = kHandSuitPlace[c.suit] * kSuitSize + c.value - kLowestValue;
+      if (place <= lastPlace) return false;
+      lastPlace = place;
       const uint64_t bit = cardmask::kCardBit[cardOrderId(c.suit, c.value)];
       if ((seen & bit) != 0) return false;
       seen |= bit;

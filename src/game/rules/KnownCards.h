@@ -13,7 +13,8 @@ struct KnownCards {
 
   // Takes the masks from the game. False when the masks could not stand for the hands as the card choice
   // reads them: a record that is no real card, a card held twice, a card already swept toward a trick's
-  // winner, or fewer played flags than a deck has.
+  // winner, a hand out of hand order (kHandSuitOrder, each suit ascending), or fewer played flags than a
+  // deck has.
   [[nodiscard]] bool readFrom(const GameState& g);
   // The card has been marked played (it went to the table).
   void markPlayed(const CardState& card);
