@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/rules/CardMasks.h"
@@ -482,9 +483,46 @@ class Decision {
   bool allFollow = true, allFollow2 = true;
 };
 
-// A Nil hand: at most three spades, no king or ace, and every suit's lowest card 7 or lower, its
-// second-lowest a jack or lower, and so on.
+// The Nil rule for a suit's card: the lowest (k = 1) 7 or lower, the second-lowest a jack or lower, and so on.
+constexpr bool staysUnderForNil(int value, int k) { return (value - kLowestValue) / k <= std::max(3, 6 - k); }
+
+// kNilSafeSuit[bits]: every card of a suit holding the values of the 13-bit field bits passes the Nil rule.
+constexpr std::array<bool, 1u << kSuitSize> kNilSafeSuit = [] {
+  std::array<bool, 1u << kSuitSize> safe{};
+  for (unsigned bits = 0; bits < safe.size(); ++bits) {
+    safe[bits] = true;
+    int k = 0;
+    for (int rank = 0; rank < kSuitSize; ++rank)
+      if ((bits >> rank) & 1u) safe[bits] = safe[bits] && staysUnderForNil(rank + kLowestValue, ++k);
+  }
+  return safe;
+}();
+
+// The hand as a set when its records are distinct real cards, the hand of every deal; otherwise nothing, and
+// the bid reads the records one by one, counting a damaged or repeated one as they always have.
+std::optional<uint64_t> distinctCards(const std::vector<CardState>& hand) {
+  uint64_t cards = 0;
+  for (const CardState& c : hand) {
+    if (!isCard(c.suit, c.value)) return std::nullopt;
+    const uint64_t bit = kCardBit[cardOrderId(c.suit, c.value)];
+    if ((cards & bit) != 0) return std::nullopt;
+    cards |= bit;
+  }
+  return cards;
+}
+
+// A Nil hand: at most three spades, no king or ace, and every suit's cards within the Nil rule.
 bool isNilHand(const std::vector<CardState>& hand) {
+  if (const std::optional<uint64_t> cards = distinctCards(hand)) {
+    // From the set, by table: which suits are safe is as unpredictable as the deal.
+    constexpr unsigned kKingAndAce = (1u << (VALUE_KING - kLowestValue)) | (1u << (VALUE_ACE - kLowestValue));
+    bool safe = countIn(*cards, SUIT_SPADES) <= 3;
+    for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
+      const unsigned bits = suitBits(*cards, suit);
+      safe = safe && (bits & kKingAndAce) == 0 && kNilSafeSuit[bits];
+    }
+    return safe;
+  }
   int spades = 0;
   bool honour = false;
   for (const CardState& c : hand) {
@@ -497,9 +535,27 @@ bool isNilHand(const std::vector<CardState>& hand) {
     int k = 1;
     for (const CardState& o : hand)
       if (o.suit == c.suit && o.value < c.value) ++k;
-    if ((c.value - 2) / k > std::max(3, 6 - k)) return false;
+    if (!staysUnderForNil(c.value, k)) return false;
   }
   return true;
+}
+
+// The bid's points for one suit: its ace, king and queen by how many cards (m) the suit has, and for the
+// trumps every card past the third.
+int suitPoints(bool trumps, bool ace, bool king, bool queen, int m) {
+  int points = 0;
+  int h = 0;  // aces and kings of the suit above the card
+  if (ace) {
+    points += trumps ? 100 : 90;
+    ++h;
+  }
+  if (king) {
+    if (m >= 2) points += trumps ? 100 : (h >= 1 ? (m < 5 ? 80 : 60) : (m < 5 ? 60 : 40));
+    ++h;
+  }
+  if (queen && m >= 3) points += trumps ? 60 + 20 * h : (h >= 1 ? (m < 5 ? 40 : 20) : (m < 5 ? 30 : 10));
+  if (trumps && m > 3) points += 100 * (m - 3);
+  return points;
 }
 
 }  // namespace
@@ -512,8 +568,8 @@ int GameRules::thinkPlayerBid(PlayerType player, DecisionReason* why) {
   PlayerState& seat = gstate.players[player];
   seat.bid = b;
   // A Nil is kept off the label until the bidding is over.
-  const bool nil = isNilHand(seat.hand);
-  if (player != PLAYER_BOTTOM && !nil && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
+  if (player != PLAYER_BOTTOM && tableEvents != nullptr && !isNilHand(seat.hand))
+    tableEvents->updateBid(b, player, false);
   return b;
 }
 
@@ -530,7 +586,15 @@ int GameRules::computeBid(PlayerType player, DecisionReason* why) {
   }
 
   int points = 50;
+  const std::optional<uint64_t> cards = distinctCards(hand);
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
+    const bool trumps = suit == SUIT_SPADES;
+    if (cards) {
+      const unsigned bits = suitBits(*cards, suit);
+      auto has = [&](int value) { return ((bits >> (value - kLowestValue)) & 1u) != 0; };
+      points += suitPoints(trumps, has(VALUE_ACE), has(VALUE_KING), has(VALUE_QUEEN), kBitsIn13[bits]);
+      continue;
+    }
     std::array<bool, VALUE_ACE + 1> held{};
     int m = 0;
     for (const CardState& c : hand)
@@ -538,21 +602,7 @@ int GameRules::computeBid(PlayerType player, DecisionReason* why) {
         held[c.value] = true;
         ++m;
       }
-    const bool trumps = suit == SUIT_SPADES;
-    int h = 0;  // aces and kings of the suit above the card
-    for (int v = VALUE_ACE; v >= VALUE_QUEEN; --v) {
-      if (!held[v]) continue;
-      if (v == VALUE_ACE) {
-        points += trumps ? 100 : 90;
-        ++h;
-      } else if (v == VALUE_KING) {
-        if (m >= 2) points += trumps ? 100 : (h >= 1 ? (m < 5 ? 80 : 60) : (m < 5 ? 60 : 40));
-        ++h;
-      } else if (m >= 3) {
-        points += trumps ? 60 + 20 * h : (h >= 1 ? (m < 5 ? 40 : 20) : (m < 5 ? 30 : 10));
-      }
-    }
-    if (trumps && m > 3) points += 100 * (m - 3);
+    points += suitPoints(trumps, held[VALUE_ACE], held[VALUE_KING], held[VALUE_QUEEN], m);
   }
 
   int b = points >= 100 ? points / 100 : 1;
