@@ -1,5 +1,6 @@
 // spades-sim: prints self-play games in the transcript format, one-line summaries, or throughput.
 // Exit codes: 0 success, 1 a game did not end, 2 bad arguments.
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
@@ -76,6 +77,14 @@ BenchFigures bench(int jobs) {
           allFinished.load()};
 }
 
+// The cores this process may run on (taskset narrows them), else the machine's.
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 // The run with the median rate of several: on a shared machine single runs stray both ways.
 BenchFigures medianBench(int jobs, int runs) {
   std::vector<BenchFigures> all;
@@ -98,7 +107,7 @@ int runBench(int jobs, bool scaling) {
   }
   // Every thread count up to the machine's, each the median of five runs against the single thread's rate.
   constexpr int kRuns = 5;
-  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int cores = usableCores();
   bool allFinished = true;
   double single = 0;
   for (int n = 1; n <= cores; ++n) {
@@ -140,7 +149,7 @@ int main(int argc, char** argv) {
   auto* benchOpt = app.add_flag("--bench", bench, "play a fixed set of seeds and print throughput");
   auto* scalingOpt = app.add_flag("--scaling", scaling,
                                   "with --bench: the throughput for every thread count up to "
-                                  "the machine's cores");
+                                  "the cores it may run on");
   auto* jobsOpt = app.add_option("--jobs", jobs, "threads playing games; the output stays in seed order")
                       ->check(CLI::Range(1, 256));
   auto* matchOpt = app.add_option("--match", match,
