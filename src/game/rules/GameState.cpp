@@ -5,9 +5,53 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/rules/CardMasks.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
+
+namespace {
+
+// The deck of a deal as order ids in ascending order (suit 1..4, each 2..ace). Drawing place i takes that
+// card out and moves the later cards down one place; this draw order fixes every deal for a given seed.
+class Deck {
+ public:
+  Deck() {
+    for (int i = 0; i < kDeckSize; ++i) ids[i] = static_cast<uint8_t>(i);
+  }
+
+  // The order id of the card at place i (0 <= i < the cards left), taken out of the deck.
+  int take(int i) {
+    const int id = ids[i];
+#if defined(__SSE2__)
+    // Every place from i on takes its right neighbour's card, chosen by a compare: a copy whose length
+    // changes at every draw cost a mispredicted branch in the copy each time.
+    const __m128i from = _mm_set1_epi8(static_cast<char>(i));
+    const __m128i offsets = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int c = 0; c < kPlaces; c += 16) {
+      const __m128i places = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(c)), offsets);
+      const __m128i keep = _mm_cmplt_epi8(places, from);
+      const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(ids.data() + c));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ids.data() + c + 1));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ids.data() + c),
+                      _mm_or_si128(_mm_and_si128(keep, here), _mm_andnot_si128(keep, next)));
+    }
+#else
+    std::copy(ids.begin() + i + 1, ids.begin() + kDeckSize, ids.begin() + i);
+#endif
+    return id;
+  }
+
+ private:
+  static constexpr int kPlaces = 64;  // the deck's places rounded up to whole 16-byte blocks
+  // Past the places, room for the last block's read of its right neighbours.
+  alignas(16) std::array<uint8_t, kPlaces + 16> ids{};
+};
+
+}  // namespace
 
 PlayerType GameRules::getNextPlayer(PlayerType player) {
   switch (player) {
@@ -185,10 +229,7 @@ void GameRules::initPlayers() {
   GameState& g = gstate;
   g.out.assign(kDeckSize, 0);
 
-  // The deck as order ids (suit 1..4, each 2..ace): drawing card i removes it and moves the later
-  // cards down one place. This draw order fixes every deal for a given seed.
-  std::array<int, kDeckSize> deck;
-  for (int i = 0; i < kDeckSize; ++i) deck[i] = i;
+  Deck deck;
   int size = kDeckSize;
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
     auto& hand = g.players[p].hand;
@@ -197,9 +238,7 @@ void GameRules::initPlayers() {
     const CardPositions position = p == PLAYER_BOTTOM ? CARD_POS_HAND_ENABLED : CARD_POS_HAND;
     uint64_t drawn = 0;
     for (int n = 0; n < kHandSize; ++n) {
-      const int i = Mt19937::rand(size);
-      drawn |= cardmask::kCardBit[deck[i]];
-      std::copy(deck.begin() + i + 1, deck.begin() + size, deck.begin() + i);
+      drawn |= cardmask::kCardBit[deck.take(Mt19937::rand(size))];
       --size;
     }
     // Emitting the drawn cards in hand order gives exactly what sortHand would make of them; within a
