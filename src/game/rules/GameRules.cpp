@@ -141,15 +141,15 @@ PlayerType GameRules::thinkTrickPlayer() {
   if (led == nullptr) return w;
   int best = getCardScore(*led);
   const CardSuits ledSuit = led->suit;
+  // The leader's own card is met again in the loop and never beats: best starts at its score and only
+  // rises. Which card beats which is as unpredictable as the deal, so the winner is chosen, not branched on.
   for (int i = 0; i < kSeats; ++i) {
-    if (i == w) continue;
     const CardState* c = getTableCard(g, i);
     if (c == nullptr) continue;
     const int x = getCardScore(*c);
-    if (x > best && (c->suit == SUIT_SPADES || c->suit == ledSuit)) {
-      w = PlayerType(i);
-      best = x;
-    }
+    const bool beats = (x > best) & ((c->suit == SUIT_SPADES) | (c->suit == ledSuit));
+    w = beats ? PlayerType(i) : w;
+    best = beats ? x : best;
   }
   return w;
 }
