@@ -487,13 +487,13 @@ class Decision {
 constexpr bool staysUnderForNil(int value, int k) { return (value - kLowestValue) / k <= std::max(3, 6 - k); }
 
 // kNilSafeSuit[bits]: every card of a suit holding the values of the 13-bit field bits passes the Nil rule.
+// A field is safe when it is safe without its highest card and that card, the k-th lowest for k cards, passes.
 constexpr std::array<bool, 1u << kSuitSize> kNilSafeSuit = [] {
   std::array<bool, 1u << kSuitSize> safe{};
-  for (unsigned bits = 0; bits < safe.size(); ++bits) {
-    safe[bits] = true;
-    int k = 0;
-    for (int rank = 0; rank < kSuitSize; ++rank)
-      if ((bits >> rank) & 1u) safe[bits] = safe[bits] && staysUnderForNil(rank + kLowestValue, ++k);
+  safe[0] = true;
+  for (unsigned bits = 1; bits < safe.size(); ++bits) {
+    const int highest = std::bit_width(bits) - 1;
+    safe[bits] = safe[bits & ~(1u << highest)] && staysUnderForNil(highest + kLowestValue, kBitsIn13[bits]);
   }
   return safe;
 }();
