@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/rules/Mt19937.h"
 #include "game/rules/TableEvents.h"
 #include "support/ParamName.h"
 #include "support/rules/RulesFixture.h"
@@ -143,6 +144,26 @@ TEST_F(ComputerBidLabel, ComputedBidChangesNothing) {
   const GameState before = g();
   EXPECT_EQ(GameRules::computeBid(PLAYER_TOP), 4);
   EXPECT_EQ(g(), before);
+}
+
+// A hand with an emptied record is read record by record, a dealt hand from its set of cards: an emptied
+// record counts for nothing, so both readings must give every dealt hand the same bid and reason.
+TEST_F(ComputerBidLabel, EmptiedRecordChangesNoBidOfManyDeals) {
+  int nils = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    Mt19937::seed(seed);
+    GameRules::initPlayers();
+    for (int p = 0; p < kSeats; ++p) {
+      const PlayerType s = PlayerType(p);
+      DecisionReason fromSet{}, fromRecords{};
+      const int bid = GameRules::computeBid(s, &fromSet);
+      seat(s).hand.push_back(CardState{});
+      ASSERT_EQ(GameRules::computeBid(s, &fromRecords), bid) << "seed " << seed << " seat " << p;
+      ASSERT_EQ(fromRecords, fromSet) << "seed " << seed << " seat " << p;
+      nils += bid == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(nils, 0);  // the Nil rule was reached both ways
 }
 
 TEST_F(ComputerBidLabel, SeatOutOfRangeBidsNothing) {

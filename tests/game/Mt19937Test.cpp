@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,19 @@ TEST(Mt19937, ReseedingRestartsTheSequence) {
   Mt19937::rnd();
   Mt19937::seed(42);
   EXPECT_EQ(Mt19937::rnd(), first);
+}
+
+// rand(n) must be the remainder of the very draw rnd() would give, for the deal's sizes and beyond.
+TEST(Mt19937, RandIsTheRemainderOfTheDraw) {
+  for (int n : {1, 2, 3, 7, 13, 39, 51, 52, 53, 1000, 2147483647}) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      Mt19937::seed(seed);
+      std::vector<int> remainders;
+      for (int i = 0; i < 700; ++i) remainders.push_back(Mt19937::rand(n));
+      Mt19937::seed(seed);
+      for (int i = 0; i < 700; ++i) ASSERT_EQ(remainders[i], Mt19937::rnd() % n) << "n " << n << " draw " << i;
+    }
+  }
 }
 
 TEST(Mt19937, RandStaysInRange) {

@@ -1,5 +1,7 @@
 // spades-sim: prints self-play games in the transcript format, one-line summaries, or throughput.
 // Exit codes: 0 success, 1 a game did not end, 2 bad arguments.
+#include <sched.h>
+#include <time.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -33,8 +35,17 @@ std::string summaryLine(const SelfPlaySummary& s) {
 struct BenchFigures {
   double gamesPerSecond = 0;
   double decisionsPerSecond = 0;
+  // The threads' time on a core over their time in the run (jobs times the wall time): below 1 when other
+  // programs on a shared machine took the cores, whatever the games cost.
+  double cpuShare = 0;
   bool allFinished = true;
 };
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A fixed set of games, the same seeds at every difficulty, on `jobs` threads; no text produced.
 BenchFigures bench(int jobs) {
@@ -42,11 +53,13 @@ BenchFigures bench(int jobs) {
   constexpr int kDifficulties = 3;
   constexpr int kGames = kSeeds * kDifficulties;
   std::atomic<long long> decisions{0};
+  std::atomic<long long> cpuNanoseconds{0};
   std::atomic<bool> allFinished{true};
   const auto start = std::chrono::steady_clock::now();
   // Games are handed out in blocks so that the threads rarely meet at the counter.
   constexpr int kBlock = 25;
   onThreads(kGames / kBlock, jobs, [&](int block) {
+    const double cpuStart = threadCpuSeconds();
     long long made = 0;
     bool finished = true;
     for (int i = block * kBlock; i < (block + 1) * kBlock; ++i) {
@@ -55,10 +68,32 @@ BenchFigures bench(int jobs) {
       finished = finished && s.finished;
     }
     decisions.fetch_add(made, std::memory_order_relaxed);
+    cpuNanoseconds.fetch_add(static_cast<long long>((threadCpuSeconds() - cpuStart) * 1e9), std::memory_order_relaxed);
     if (!finished) allFinished.store(false, std::memory_order_relaxed);
   });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {kGames / seconds, static_cast<double>(decisions.load()) / seconds, allFinished.load()};
+  const double cpuSeconds = static_cast<double>(cpuNanoseconds.load()) * 1e-9;
+  return {kGames / seconds, static_cast<double>(decisions.load()) / seconds, cpuSeconds / (jobs * seconds),
+          allFinished.load()};
+}
+
+// The cores this process may run on (taskset narrows them), else the machine's.
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The run with the median rate of several: on a shared machine single runs stray both ways.
+BenchFigures medianBench(int jobs, int runs) {
+  std::vector<BenchFigures> all;
+  for (int r = 0; r < runs; ++r) all.push_back(bench(jobs));
+  std::sort(all.begin(), all.end(),
+            [](const BenchFigures& a, const BenchFigures& b) { return a.gamesPerSecond < b.gamesPerSecond; });
+  BenchFigures median = all[all.size() / 2];
+  for (const BenchFigures& f : all) median.allFinished = median.allFinished && f.allFinished;
+  return median;
 }
 
 int runBench(int jobs, bool scaling) {
@@ -67,16 +102,19 @@ int runBench(int jobs, bool scaling) {
     if (jobs > 1) std::printf("jobs=%d\n", jobs);
     std::printf("games_per_second=%.0f\n", f.gamesPerSecond);
     std::printf("decisions_per_second=%.0f\n", f.decisionsPerSecond);
+    std::printf("cpu_share=%.2f\n", f.cpuShare);
     return f.allFinished ? 0 : kExitUnfinished;
   }
-  // Every thread count up to the machine's, each against the single thread's rate.
-  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // Every thread count up to the machine's, each the median of five runs against the single thread's rate.
+  constexpr int kRuns = 5;
+  const int cores = usableCores();
   bool allFinished = true;
   double single = 0;
   for (int n = 1; n <= cores; ++n) {
-    const BenchFigures f = bench(n);
+    const BenchFigures f = medianBench(n, kRuns);
     if (n == 1) single = f.gamesPerSecond;
-    std::printf("jobs=%d games_per_second=%.0f speedup=%.2f\n", n, f.gamesPerSecond, f.gamesPerSecond / single);
+    std::printf("jobs=%d games_per_second=%.0f speedup=%.2f cpu_share=%.2f\n", n, f.gamesPerSecond,
+                f.gamesPerSecond / single, f.cpuShare);
     std::fflush(stdout);
     allFinished = allFinished && f.allFinished;
   }
@@ -111,7 +149,7 @@ int main(int argc, char** argv) {
   auto* benchOpt = app.add_flag("--bench", bench, "play a fixed set of seeds and print throughput");
   auto* scalingOpt = app.add_flag("--scaling", scaling,
                                   "with --bench: the throughput for every thread count up to "
-                                  "the machine's cores");
+                                  "the cores it may run on");
   auto* jobsOpt = app.add_option("--jobs", jobs, "threads playing games; the output stays in seed order")
                       ->check(CLI::Range(1, 256));
   auto* matchOpt = app.add_option("--match", match,

@@ -120,4 +120,11 @@ inline unsigned suitsOf(const std::vector<CardState>& hand) {
   return held & kRealSuits;
 }
 
+// The suits of a set of cards, bit s for suit s (1..4), as suitsOf gives them for a hand of real cards.
+constexpr unsigned suitsOfCards(uint64_t cards) {
+  unsigned held = 0;
+  for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) held |= unsigned{suitBits(cards, suit) != 0} << suit;
+  return held;
+}
+
 }  // namespace cardmask

@@ -1,6 +1,7 @@
 #pragma once
 // The rules' vocabulary: suits, values and seats with their numbers, the counts of the game, and the two
 // numberings of a card (order id and card score). Enum numbers are stored in saved games and online messages.
+#include <array>
 #include <cassert>
 #include <cstdint>
 
@@ -36,6 +37,16 @@ constexpr int kDeckSize = kSuits * kSuitSize;
 constexpr int kHandSize = 13;  // cards dealt to each seat, and tricks in a round
 constexpr int kMaxBid = 13;
 constexpr int kLowestValue = 2;
+
+// A sorted hand's suits from left to right: red, black, red, black, with the trumps at the right-hand end
+// of the bottom hand; each suit ascending.
+constexpr std::array<int, kSuits> kHandSuitOrder = {SUIT_DIAMONDS, SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES};
+// Each suit's place in that order, indexed by suit number.
+constexpr std::array<int, kSuits + 1> kHandSuitPlace = [] {
+  std::array<int, kSuits + 1> place{};
+  for (int i = 0; i < kSuits; ++i) place[kHandSuitOrder[i]] = i;
+  return place;
+}();
 
 constexpr bool isSeat(int seat) { return seat >= PLAYER_LEFT && seat <= PLAYER_BOTTOM; }
 constexpr bool isSuit(int suit) { return suit >= SUIT_SPADES && suit <= SUIT_HEARTS; }

@@ -2,12 +2,15 @@
 // with the control and discard values it rests on. Deterministic; nothing is drawn from the generator.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/rules/CardMasks.h"
 #include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
+#include "game/rules/KnownCards.h"
 #include "game/rules/TableEvents.h"
 
 namespace {
@@ -27,6 +30,12 @@ struct DecisionFacts {
     // Only the deciding seat's cards matter one by one; of the others, the suits they hold.
     for (int p = 0; p < kSeats; ++p) suits[p] = suitsOf(g.players[p].hand);
     if (isSeat(seat)) own = cardsOf(g.players[seat].hand);
+  }
+
+  // The same facts from masks kept by the driver, which stand for hands of distinct real cards only.
+  DecisionFacts(const GameState& g, int seat, const KnownCards& known) : state(&g), unplayed(known.unplayed) {
+    for (int p = 0; p < kSeats; ++p) suits[p] = suitsOfCards(known.hands[p]);
+    if (isSeat(seat)) own = known.hands[seat];
   }
 
   bool holds(int seat, int suit) const { return isSeat(seat) && isSuit(suit) && ((suits[seat] >> suit) & 1u) != 0; }
@@ -99,9 +108,11 @@ int bidOrZero(const GameState& g, PlayerType p) {
 // pick a card from them. Built on the stack per call, so a decision allocates nothing.
 class Decision {
  public:
-  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates)
-      : s(seat), cand(candidates), g(state), facts(state, seat) {
-    for (const CardStateThink& c : cand) ++cnt[c.suit];
+  Decision(const GameState& state, PlayerType seat, const GameRules::CandidateList& candidates, const KnownCards* known)
+      : s(seat),
+        cand(candidates),
+        g(state),
+        facts(known != nullptr ? DecisionFacts(state, seat, *known) : DecisionFacts(state, seat)) {
     assess();
   }
 
@@ -206,18 +217,15 @@ class Decision {
       }
       return std::max(mine, theirs);
     }
-    if (mySpades == 0) return 0;
     // From the ace down, a spade of ours is lost when more unplayed spades lie above it than we have
-    // looked at or already lost. Branch-free: which spades are held or unplayed is as unpredictable as
-    // the deal.
-    int k = 0, lost = 0, unplayedAbove = 0;
-    for (int v = VALUE_ACE; v >= kLowestValue; --v) {
-      const int id = cardOrderId(SUIT_SPADES, v);
-      const int held = contains(mySpades, id);
-      const int above = unplayedAbove + (spadeGoesIn && cardScore(SUIT_SPADES, v) < bestScore);
-      lost += held & (above > k + lost);
-      k += held;
-      unplayedAbove += contains(facts.unplayed, id);
+    // looked at or already lost. Only our own spades are visited, a few at most, highest first.
+    int k = 0, lost = 0;
+    for (unsigned left = suitBits(mySpades, SUIT_SPADES); left != 0; ++k) {
+      const int id = std::bit_width(left) - 1;  // spades are order ids 0..12
+      left &= ~(1u << id);
+      const int above = countIn(facts.unplayed & aboveMask(id), SUIT_SPADES) +
+                        (spadeGoesIn && cardScore(SUIT_SPADES, valueOfOrderId(id)) < bestScore);
+      lost += above > k + lost;
     }
     return k - lost;
   }
@@ -228,15 +236,17 @@ class Decision {
     const uint64_t mySpades = facts.own & kSpadeMask;
     const int q = (facts.holds(nx, SUIT_SPADES) && facts.holds(pv, SUIT_SPADES)) ? 2 : 1;
     const bool partnerWinsHere = s != leader && nx != leader && winner == p;
-    // From the ace down, each of our spades at or above an unplayed spade covers q + 1 of them.
-    int total = 0, covered = 0, mineAtOrAbove = 0;
-    for (int v = VALUE_ACE; v >= kLowestValue; --v) {
-      const int id = cardOrderId(SUIT_SPADES, v);
-      mineAtOrAbove += contains(mySpades, id);
-      const int unplayed = contains(facts.unplayed, id);
-      const int x = (q + 1) * mineAtOrAbove + (partnerWinsHere && cardScore(SUIT_SPADES, v) < bestScore);
-      covered += unplayed & (covered < x);
-      total += unplayed;
+    // From the ace down, each of our spades at or above an unplayed spade covers q + 1 of them. Only the
+    // unplayed spades are visited, highest first.
+    const int total = countIn(facts.unplayed, SUIT_SPADES);
+    int covered = 0;
+    for (unsigned left = suitBits(facts.unplayed, SUIT_SPADES); left != 0;) {
+      const int id = std::bit_width(left) - 1;  // spades are order ids 0..12
+      left &= ~(1u << id);
+      const int mineAtOrAbove = countIn(mySpades & ~belowMask(id), SUIT_SPADES);
+      const int x =
+          (q + 1) * mineAtOrAbove + (partnerWinsHere && cardScore(SUIT_SPADES, valueOfOrderId(id)) < bestScore);
+      covered += covered < x;
     }
     return (total - covered + q - 1) / q;
   }
@@ -276,6 +286,9 @@ class Decision {
   }
 
   Choice safeLead() const {
+    // Counted here, as only a lead asks: candidates by suit number.
+    std::array<int, kSuits + 1> cnt{};
+    for (const CardStateThink& c : cand) ++cnt[c.suit];
     // A suit the partner can trump without being over-trumped, or any suit under a partner's Nil.
     const bool partnerBidNil = g.players[p].bid == 0;
     for (int t = SUIT_SPADES; t <= SUIT_HEARTS; ++t)
@@ -455,7 +468,6 @@ class Decision {
 
   const PlayerType s;
   const GameRules::CandidateList& cand;
-  std::array<int, kSuits + 1> cnt{};  // candidates by suit number
   const GameState& g;
   const DecisionFacts facts;
 
@@ -471,9 +483,46 @@ class Decision {
   bool allFollow = true, allFollow2 = true;
 };
 
-// A Nil hand: at most three spades, no king or ace, and every suit's lowest card 7 or lower, its
-// second-lowest a jack or lower, and so on.
+// The Nil rule for a suit's card: the lowest (k = 1) 7 or lower, the second-lowest a jack or lower, and so on.
+constexpr bool staysUnderForNil(int value, int k) { return (value - kLowestValue) / k <= std::max(3, 6 - k); }
+
+// kNilSafeSuit[bits]: every card of a suit holding the values of the 13-bit field bits passes the Nil rule.
+// A field is safe when it is safe without its highest card and that card, the k-th lowest for k cards, passes.
+constexpr std::array<bool, 1u << kSuitSize> kNilSafeSuit = [] {
+  std::array<bool, 1u << kSuitSize> safe{};
+  safe[0] = true;
+  for (unsigned bits = 1; bits < safe.size(); ++bits) {
+    const int highest = std::bit_width(bits) - 1;
+    safe[bits] = safe[bits & ~(1u << highest)] && staysUnderForNil(highest + kLowestValue, kBitsIn13[bits]);
+  }
+  return safe;
+}();
+
+// The hand as a set when its records are distinct real cards, the hand of every deal; otherwise nothing, and
+// the bid reads the records one by one, counting a damaged or repeated one as they always have.
+std::optional<uint64_t> distinctCards(const std::vector<CardState>& hand) {
+  uint64_t cards = 0;
+  for (const CardState& c : hand) {
+    if (!isCard(c.suit, c.value)) return std::nullopt;
+    const uint64_t bit = kCardBit[cardOrderId(c.suit, c.value)];
+    if ((cards & bit) != 0) return std::nullopt;
+    cards |= bit;
+  }
+  return cards;
+}
+
+// A Nil hand: at most three spades, no king or ace, and every suit's cards within the Nil rule.
 bool isNilHand(const std::vector<CardState>& hand) {
+  if (const std::optional<uint64_t> cards = distinctCards(hand)) {
+    // From the set, by table: which suits are safe is as unpredictable as the deal.
+    constexpr unsigned kKingAndAce = (1u << (VALUE_KING - kLowestValue)) | (1u << (VALUE_ACE - kLowestValue));
+    bool safe = countIn(*cards, SUIT_SPADES) <= 3;
+    for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
+      const unsigned bits = suitBits(*cards, suit);
+      safe = safe && (bits & kKingAndAce) == 0 && kNilSafeSuit[bits];
+    }
+    return safe;
+  }
   int spades = 0;
   bool honour = false;
   for (const CardState& c : hand) {
@@ -486,9 +535,27 @@ bool isNilHand(const std::vector<CardState>& hand) {
     int k = 1;
     for (const CardState& o : hand)
       if (o.suit == c.suit && o.value < c.value) ++k;
-    if ((c.value - 2) / k > std::max(3, 6 - k)) return false;
+    if (!staysUnderForNil(c.value, k)) return false;
   }
   return true;
+}
+
+// The bid's points for one suit: its ace, king and queen by how many cards (m) the suit has, and for the
+// trumps every card past the third.
+int suitPoints(bool trumps, bool ace, bool king, bool queen, int m) {
+  int points = 0;
+  int h = 0;  // aces and kings of the suit above the card
+  if (ace) {
+    points += trumps ? 100 : 90;
+    ++h;
+  }
+  if (king) {
+    if (m >= 2) points += trumps ? 100 : (h >= 1 ? (m < 5 ? 80 : 60) : (m < 5 ? 60 : 40));
+    ++h;
+  }
+  if (queen && m >= 3) points += trumps ? 60 + 20 * h : (h >= 1 ? (m < 5 ? 40 : 20) : (m < 5 ? 30 : 10));
+  if (trumps && m > 3) points += 100 * (m - 3);
+  return points;
 }
 
 }  // namespace
@@ -501,8 +568,8 @@ int GameRules::thinkPlayerBid(PlayerType player, DecisionReason* why) {
   PlayerState& seat = gstate.players[player];
   seat.bid = b;
   // A Nil is kept off the label until the bidding is over.
-  const bool nil = isNilHand(seat.hand);
-  if (player != PLAYER_BOTTOM && !nil && tableEvents != nullptr) tableEvents->updateBid(b, player, false);
+  if (player != PLAYER_BOTTOM && tableEvents != nullptr && !isNilHand(seat.hand))
+    tableEvents->updateBid(b, player, false);
   return b;
 }
 
@@ -519,7 +586,15 @@ int GameRules::computeBid(PlayerType player, DecisionReason* why) {
   }
 
   int points = 50;
+  const std::optional<uint64_t> cards = distinctCards(hand);
   for (int suit = SUIT_SPADES; suit <= SUIT_HEARTS; ++suit) {
+    const bool trumps = suit == SUIT_SPADES;
+    if (cards) {
+      const unsigned bits = suitBits(*cards, suit);
+      auto has = [&](int value) { return ((bits >> (value - kLowestValue)) & 1u) != 0; };
+      points += suitPoints(trumps, has(VALUE_ACE), has(VALUE_KING), has(VALUE_QUEEN), kBitsIn13[bits]);
+      continue;
+    }
     std::array<bool, VALUE_ACE + 1> held{};
     int m = 0;
     for (const CardState& c : hand)
@@ -527,21 +602,7 @@ int GameRules::computeBid(PlayerType player, DecisionReason* why) {
         held[c.value] = true;
         ++m;
       }
-    const bool trumps = suit == SUIT_SPADES;
-    int h = 0;  // aces and kings of the suit above the card
-    for (int v = VALUE_ACE; v >= VALUE_QUEEN; --v) {
-      if (!held[v]) continue;
-      if (v == VALUE_ACE) {
-        points += trumps ? 100 : 90;
-        ++h;
-      } else if (v == VALUE_KING) {
-        if (m >= 2) points += trumps ? 100 : (h >= 1 ? (m < 5 ? 80 : 60) : (m < 5 ? 60 : 40));
-        ++h;
-      } else if (m >= 3) {
-        points += trumps ? 60 + 20 * h : (h >= 1 ? (m < 5 ? 40 : 20) : (m < 5 ? 30 : 10));
-      }
-    }
-    if (trumps && m > 3) points += 100 * (m - 3);
+    points += suitPoints(trumps, held[VALUE_ACE], held[VALUE_KING], held[VALUE_QUEEN], m);
   }
 
   int b = points >= 100 ? points / 100 : 1;
@@ -603,6 +664,11 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
 }
 
 int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why) {
+  return thinkPlayerCardInner(player, list, why, nullptr);
+}
+
+int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why,
+                                    const KnownCards* known) {
   if (!isSeat(player)) return -1;
   const GameState& g = gstate;
   const auto& hand = g.players[player].hand;
@@ -615,7 +681,38 @@ int GameRules::thinkPlayerCardInner(PlayerType player, const CardIndexList& list
   }
   if (cand.empty()) return -1;
   const Choice c =
-      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand).choose();
+      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand, known).choose();
+  if (why != nullptr) *why = c.why;
+  return c.index;
+}
+
+int GameRules::chooseKnownCard(PlayerType player, const KnownCards& known, DecisionReason* why) {
+  GameState& g = gstate;
+  const auto& hand = g.players[player].hand;
+  // The legal-card rule of thinkPlayableCards, asked of the masks: every record is a real card while they
+  // stand for the hands, and the hand is in hand order with the spades last, so the legal cards are always
+  // one run of the hand (the led suit's cards, every card but the spades, or the whole hand). The run is
+  // found from the suit counts instead of testing card by card, whose outcome no predictor guesses.
+  const uint64_t mine = known.hands[player];
+  int first = 0;
+  int last = static_cast<int>(hand.size());
+  const CardState* led = g.turn_counter != 0 ? getTableCard(g, getFirstPlayer(g)) : nullptr;
+  if (led != nullptr) {
+    if (const int held = countIn(mine, led->suit); held > 0) {
+      first = 0;
+      for (int i = 0; i < kHandSuitPlace[led->suit]; ++i) first += countIn(mine, kHandSuitOrder[i]);
+      last = first + held;
+    }
+  } else if (g.can_spades != 1 && (mine & ~kSpadeMask) != 0) {
+    last -= countIn(mine, SUIT_SPADES);
+  }
+  CandidateList cand;
+  for (int i = first; i < last; ++i) {
+    const CardState& c = hand[i];
+    cand.push_back(CardStateThink{c.suit, c.value, i, cardScore(c.suit, c.value), cardOrderId(c.suit, c.value)});
+  }
+  const Choice c =
+      cand.size() == 1 ? Choice{cand[0].index, DecisionReason::Forced} : Decision(g, player, cand, &known).choose();
   if (why != nullptr) *why = c.why;
   return c.index;
 }

@@ -70,7 +70,13 @@ void GameRules::thinkPlayableCards(CardIndexList& list, PlayerType player) {
 
 void GameRules::thinkPlayerCard(PlayerType player) { thinkPlayerCard(player, nullptr); }
 
-void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) {
+void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) { playChosenCard(player, why, nullptr); }
+
+void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why, const KnownCards& known) {
+  playChosenCard(player, why, &known);
+}
+
+void GameRules::playChosenCard(PlayerType player, DecisionReason* why, const KnownCards* known) {
   if (!isSeat(player)) return;
   GameState& g = gstate;
   PlayerState& p = g.players[player];
@@ -78,18 +84,21 @@ void GameRules::thinkPlayerCard(PlayerType player, DecisionReason* why) {
     thinkPlayerTurnNext();
     return;
   }
-  p.card_id = chooseCard(player, why);
+  p.card_id = chooseCard(player, why, known);
   markPlayed(g, p.hand[p.card_id]);
   requestThink();
 }
 
 int GameRules::chooseCard(PlayerType player) { return chooseCard(player, nullptr); }
 
-int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
+int GameRules::chooseCard(PlayerType player, DecisionReason* why) { return chooseCard(player, why, nullptr); }
+
+int GameRules::chooseCard(PlayerType player, DecisionReason* why, const KnownCards* known) {
   if (!isSeat(player)) return -1;
   const PlayerState& p = gstate.players[player];
   if (p.hand.empty()) return -1;
   if (playsExpert(player)) return expert::chooseCard(player, why);
+  if (known != nullptr) return chooseKnownCard(player, *known, why);
   CardIndexList list;
   thinkPlayableCards(list, player);
   // A single legal card is played as it is; a choice that is not a hand index falls back to the first card.
@@ -97,7 +106,7 @@ int GameRules::chooseCard(PlayerType player, DecisionReason* why) {
   int id = p.card_id;
   DecisionReason reason = DecisionReason::NoRealCard;
   if (list.size() >= 2) {
-    id = thinkPlayerCardInner(player, list, &reason);
+    id = thinkPlayerCardInner(player, list, &reason, known);
   } else if (list.size() == 1) {
     id = list[0];
     reason = DecisionReason::Forced;
@@ -132,15 +141,15 @@ PlayerType GameRules::thinkTrickPlayer() {
   if (led == nullptr) return w;
   int best = getCardScore(*led);
   const CardSuits ledSuit = led->suit;
+  // The leader's own card is met again in the loop and never beats: best starts at its score and only
+  // rises. Which card beats which is as unpredictable as the deal, so the winner is chosen, not branched on.
   for (int i = 0; i < kSeats; ++i) {
-    if (i == w) continue;
     const CardState* c = getTableCard(g, i);
     if (c == nullptr) continue;
     const int x = getCardScore(*c);
-    if (x > best && (c->suit == SUIT_SPADES || c->suit == ledSuit)) {
-      w = PlayerType(i);
-      best = x;
-    }
+    const bool beats = (x > best) & ((c->suit == SUIT_SPADES) | (c->suit == ledSuit));
+    w = beats ? PlayerType(i) : w;
+    best = beats ? x : best;
   }
   return w;
 }
@@ -173,6 +182,11 @@ void GameRules::removeSweptCards() {
   // through a temporary made every hand wait on its own stores.
   // A lambda rather than the function itself, so that the test is inlined instead of called per record.
   for (PlayerState& p : gstate.players) std::erase_if(p.hand, [](const CardState& c) { return leavesHandAtSweep(c); });
+}
+
+void GameRules::removeTrickCards() {
+  for (PlayerState& p : gstate.players)
+    if (p.card_id >= 0 && p.card_id < static_cast<int>(p.hand.size())) p.hand.erase(p.hand.begin() + p.card_id);
 }
 
 void GameRules::thinkPlayerTurnReload(PlayerType winner) {

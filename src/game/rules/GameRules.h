@@ -7,6 +7,7 @@
 #include "game/rules/GameState.h"
 
 class TableEvents;
+struct KnownCards;
 
 class GameRules {
  public:
@@ -68,10 +69,15 @@ class GameRules {
   static void thinkPlayerCard(PlayerType player);
   // The same, giving the rule that chose the card in why when it is not null (untouched for an empty hand).
   static void thinkPlayerCard(PlayerType player, DecisionReason* why);
+  // The same reading the cards from known, masks that stand for the game's hands (KnownCards::readFrom),
+  // instead of walking the hands.
+  static void thinkPlayerCard(PlayerType player, DecisionReason* why, const KnownCards& known);
   // The hand index thinkPlayerCard would choose for the seat now, changing nothing; -1 for an empty hand.
   static int chooseCard(PlayerType player);
   // The same with the rule that chose it in why when why is not null (untouched when the result is -1).
   static int chooseCard(PlayerType player, DecisionReason* why);
+  // The same reading the cards from known when it is not null.
+  static int chooseCard(PlayerType player, DecisionReason* why, const KnownCards* known);
   // The human's card drawn by node goes to the table; its order id, or -1 when node is not a bottom card.
   static int pushCard(engine::Node* node);
   // A card has landed: count it and pass the turn on while the trick is open.
@@ -84,6 +90,9 @@ class GameRules {
   static void clearHistory();
   // Empties the records of swept cards (away positions) and removes them from the hands.
   static void removeSweptCards();
+  // Removes each seat's card of the trick from its hand: what removeSweptCards does when the trick's cards
+  // are the only records swept, as in a game whose every card went through the trick flow.
+  static void removeTrickCards();
   // After the sweep: the winner leads, the table is clear, and the round may be over.
   static void thinkPlayerTurnReload(PlayerType winner);
   // Ends the round (step 5) once the bottom hand is empty.
@@ -112,6 +121,9 @@ class GameRules {
   static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list);
   // The same with the rule that chose the card in why when why is not null (untouched when the result is -1).
   static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why);
+  // The same reading the cards from known when it is not null.
+  static int thinkPlayerCardInner(PlayerType player, const CardIndexList& list, DecisionReason* why,
+                                  const KnownCards* known);
   // Control value: >= 0 when no card outside the seat's hand can beat the card in its suit.
   static int getAIcardValue(PlayerType player, CardSuits suit, CardValues value);
   // Discard value of the seat's hand card idx: high for a card likely to take a trick later.
@@ -148,4 +160,11 @@ class GameRules {
   }
   // The live table's hooks, or null.
   static inline thread_local constinit TableEvents* tableEvents = nullptr;
+
+ private:
+  // Both forms of thinkPlayerCard; known may be null.
+  static void playChosenCard(PlayerType player, DecisionReason* why, const KnownCards* known);
+  // chooseCard for a seat with cards, from masks that stand for the hands: the legal cards and the
+  // candidates in one pass over the hand (GameAI.cpp).
+  static int chooseKnownCard(PlayerType player, const KnownCards& known, DecisionReason* why);
 };

@@ -5,22 +5,51 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/rules/CardMasks.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/Mt19937.h"
 
 namespace {
 
-// A hand's suits from left to right: red, black, red, black, with the trumps at the right-hand end of
-// the bottom hand.
-constexpr std::array<int, kSuits> kHandSuitOrder = {SUIT_DIAMONDS, SUIT_CLUBS, SUIT_HEARTS, SUIT_SPADES};
+// The deck of a deal as order ids in ascending order (suit 1..4, each 2..ace). Drawing place i takes that
+// card out and moves the later cards down one place; this draw order fixes every deal for a given seed.
+class Deck {
+ public:
+  Deck() {
+    for (int i = 0; i < kDeckSize; ++i) ids[i] = static_cast<uint8_t>(i);
+  }
 
-// Each suit's place in that order, indexed by suit number.
-constexpr std::array<int64_t, kSuits + 1> kSuitPlace = [] {
-  std::array<int64_t, kSuits + 1> place{};
-  for (int i = 0; i < kSuits; ++i) place[kHandSuitOrder[i]] = i;
-  return place;
-}();
+  // The order id of the card at place i (0 <= i < the cards left), taken out of the deck.
+  int take(int i) {
+    const int id = ids[i];
+#if defined(__SSE2__)
+    // Every place from i on takes its right neighbour's card, chosen by a compare: a copy whose length
+    // changes at every draw cost a mispredicted branch in the copy each time.
+    const __m128i from = _mm_set1_epi8(static_cast<char>(i));
+    const __m128i offsets = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int c = 0; c < kPlaces; c += 16) {
+      const __m128i places = _mm_add_epi8(_mm_set1_epi8(static_cast<char>(c)), offsets);
+      const __m128i keep = _mm_cmplt_epi8(places, from);
+      const __m128i here = _mm_load_si128(reinterpret_cast<const __m128i*>(ids.data() + c));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ids.data() + c + 1));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ids.data() + c),
+                      _mm_or_si128(_mm_and_si128(keep, here), _mm_andnot_si128(keep, next)));
+    }
+#else
+    std::copy(ids.begin() + i + 1, ids.begin() + kDeckSize, ids.begin() + i);
+#endif
+    return id;
+  }
+
+ private:
+  static constexpr int kPlaces = 64;  // the deck's places rounded up to whole 16-byte blocks
+  // Past the places, room for the last block's read of its right neighbours.
+  alignas(16) std::array<uint8_t, kPlaces + 16> ids{};
+};
 
 }  // namespace
 
@@ -184,7 +213,7 @@ void GameRules::sortHand(PlayerType player) {
   if (!isSeat(player)) return;
   auto& hand = gstate.players[player].hand;
   // The suit's place sits above every 32-bit value, so a damaged value still sorts inside its own suit.
-  auto key = [&](const CardState& c) { return kSuitPlace[c.suit] * (int64_t{1} << 33) + c.value; };
+  auto key = [&](const CardState& c) { return int64_t{kHandSuitPlace[c.suit]} * (int64_t{1} << 33) + c.value; };
   std::erase_if(hand, [&](const CardState& c) { return !isSuit(c.suit); });
   // Insertion sort: a hand has at most 13 cards, and equal keys (a damaged record) keep their order.
   for (size_t i = 1; i < hand.size(); ++i) {
@@ -200,10 +229,7 @@ void GameRules::initPlayers() {
   GameState& g = gstate;
   g.out.assign(kDeckSize, 0);
 
-  // The deck as order ids (suit 1..4, each 2..ace): drawing card i removes it and moves the later
-  // cards down one place. This draw order fixes every deal for a given seed.
-  std::array<int, kDeckSize> deck;
-  for (int i = 0; i < kDeckSize; ++i) deck[i] = i;
+  Deck deck;
   int size = kDeckSize;
   for (int p = PLAYER_LEFT; p <= PLAYER_BOTTOM; ++p) {
     auto& hand = g.players[p].hand;
@@ -212,9 +238,7 @@ void GameRules::initPlayers() {
     const CardPositions position = p == PLAYER_BOTTOM ? CARD_POS_HAND_ENABLED : CARD_POS_HAND;
     uint64_t drawn = 0;
     for (int n = 0; n < kHandSize; ++n) {
-      const int i = Mt19937::rand(size);
-      drawn |= cardmask::kCardBit[deck[i]];
-      std::copy(deck.begin() + i + 1, deck.begin() + size, deck.begin() + i);
+      drawn |= cardmask::kCardBit[deck.take(Mt19937::rand(size))];
       --size;
     }
     // Emitting the drawn cards in hand order gives exactly what sortHand would make of them; within a

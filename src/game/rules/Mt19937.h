@@ -12,7 +12,14 @@ class Mt19937 {
   // rnd() modulo n, in 0..n-1 for n > 0; 0 for n <= 0.
   static int rand(int n);
 
-  // Per thread, like the rules' game, so that each self-play thread deals its own games.
-  static thread_local constinit std::array<uint32_t, 624> mt;
+  static constexpr int kWords = 624;
+
+  // Per thread, like the rules' game, so that each self-play thread deals its own games: the block of
+  // words, and the index of the next one to draw (kWords when the block is to be renewed first).
+  static thread_local constinit std::array<uint32_t, kWords> mt;
   static thread_local constinit int k;
+
+ private:
+  // Renews every word of the block and starts the draws from its first.
+  static void renew();
 };

@@ -3,6 +3,7 @@
 
 #include "game/rules/ExpertPlayer.h"
 #include "game/rules/GameRules.h"
+#include "game/rules/KnownCards.h"
 #include "game/rules/Mt19937.h"
 #include "game/rules/Transcript.h"
 
@@ -37,6 +38,23 @@ void playBidding(SelfPlaySummary& summary, const SelfPlay::SaveMoment& atSave, S
 bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPlay::SaveMoment& atSave,
                 SeatReasons* why) {
   GameState& g = R::gstate;
+  // Every change to the hands is made here, so the card choice can read them from masks kept card by card;
+  // hands the masks cannot stand for (a damaged continued game) are read record by record instead. A save
+  // observer might touch the game, so the masks are read again after it.
+  KnownCards known;
+  bool tracked = known.readFrom(g);
+  auto save = [&] {
+    if (!atSave) return;
+    atSave();
+    tracked = known.readFrom(g);
+  };
+  auto play = [&](PlayerType s, DecisionReason* reason) {
+    if (tracked)
+      R::thinkPlayerCard(s, reason, known);
+    else
+      R::thinkPlayerCard(s, reason);
+    if (const CardState* c = R::getTableCard(g, s); tracked && c != nullptr) known.markPlayed(*c);
+  };
   // 13 tricks of at most 4 choices and 4 landings, plus the sweeps: anything beyond is a stall.
   for (int guard = 0; g.step == 4; ++guard) {
     if (guard > kHandSize * 9 + 4) return false;
@@ -52,7 +70,13 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
         Transcript::appendTrick(*transcript, static_cast<int>(g.history.size()), leader, g.history.back(), why);
       if (why != nullptr) why->clear();
       R::increasePlayerTricks(w);
-      R::removeSweptCards();
+      // While the masks are kept, no record but the trick's cards was ever swept, and only they leave.
+      if (tracked) {
+        known.sweepTrick(g);
+        R::removeTrickCards();
+      } else {
+        R::removeSweptCards();
+      }
       R::thinkPlayerTurnReload(w);
       continue;
     }
@@ -61,12 +85,12 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
     CardState* down = R::getTableCard(g, s);
     if (down == nullptr) {
       if (s == PLAYER_BOTTOM) {
-        reportSave(atSave);
+        save();
         // The table would hand the human a card that is not there, frame after frame.
         if (p.hand.empty()) return false;
         if (p.hand.size() == 1) {
           // The human's last card goes without a touch, and is marked played like any other.
-          R::thinkPlayerCard(s);
+          play(s, nullptr);
           if (why != nullptr) why->set(s, DecisionReason::Forced);
           continue;
         }
@@ -74,10 +98,10 @@ bool playTricks(SelfPlaySummary& summary, std::string* transcript, const SelfPla
       // A computer seat without cards passes the turn on.
       if (!p.hand.empty()) ++summary.decisions;
       if (why == nullptr) {
-        R::thinkPlayerCard(s);
+        play(s, nullptr);
       } else {
         DecisionReason card{};
-        R::thinkPlayerCard(s, &card);
+        play(s, &card);
         if (!p.hand.empty()) why->set(s, card);
       }
       continue;

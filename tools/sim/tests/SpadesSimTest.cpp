@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -155,6 +156,12 @@ TEST(SpadesSim, BenchOnThreadsNamesTheThreadCount) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out.rfind("jobs=2\ngames_per_second=", 0), 0u) << out;
   EXPECT_NE(out.find("\ndecisions_per_second="), std::string::npos) << out;
+  // The threads' share of their cores: a fraction, above zero since the games ran on them.
+  const size_t share = out.find("\ncpu_share=");
+  ASSERT_NE(share, std::string::npos) << out;
+  const double value = std::strtod(out.c_str() + share + 11, nullptr);
+  EXPECT_GT(value, 0.0) << out;
+  EXPECT_LE(value, 1.05) << out;
 }
 
 }  // namespace
